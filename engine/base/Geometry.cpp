@@ -1,0 +1,32 @@
+#include "engine/base/Geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hx {
+
+float Vec2::length() const { return std::sqrt(x * x + y * y); }
+
+Rect AffineTransform::apply(const Rect& r) const {
+    const Vec2 corners[4] = {apply(Vec2(r.getMinX(), r.getMinY())), apply(Vec2(r.getMaxX(), r.getMinY())),
+                             apply(Vec2(r.getMinX(), r.getMaxY())), apply(Vec2(r.getMaxX(), r.getMaxY()))};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+AffineTransform AffineTransform::inverted() const {
+    const float determinant = a * d - b * c;
+    if (determinant == 0) {
+        return identity();
+    }
+    const float inv = 1.0f / determinant;
+    return {inv * d, -inv * b, -inv * c, inv * a, inv * (c * ty - d * tx), inv * (b * tx - a * ty)};
+}
+
+}  // namespace hx
