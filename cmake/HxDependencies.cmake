@@ -6,6 +6,7 @@ find_package(pugixml REQUIRED CONFIG)
 find_package(utf8cpp REQUIRED CONFIG)
 find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
+find_package(nlohmann_json REQUIRED CONFIG)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 if(HX_BUILD_TESTS)

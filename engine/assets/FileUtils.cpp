@@ -1,0 +1,108 @@
+#include "engine/assets/FileUtils.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/runtime/MessageBox.h"
+
+namespace hx {
+namespace {
+
+FileUtils*& sharedInstance() {
+    static FileUtils* instance = new FileUtils();
+    return instance;
+}
+
+std::string withTrailingSlash(std::string directory) {
+    if (!directory.empty() && directory.back() != '/') {
+        directory += '/';
+    }
+    return directory;
+}
+
+bool isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+
+}  // namespace
+
+FileUtils& FileUtils::shared() { return *sharedInstance(); }
+
+void FileUtils::resetShared() {
+    delete sharedInstance();
+    sharedInstance() = new FileUtils();
+}
+
+void FileUtils::setDataRoot(const std::string& directory) { dataRoot_ = withTrailingSlash(directory); }
+
+void FileUtils::addSearchPath(const std::string& directory) { searchPaths_.push_back(withTrailingSlash(directory)); }
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty() || isAbsolute(name)) {
+        return name;
+    }
+    if (isFileExist(dataRoot_ + name)) {
+        return dataRoot_ + name;
+    }
+    for (const std::string& folder : searchPaths_) {
+        if (isFileExist(folder + name)) {
+            return folder + name;
+        }
+    }
+    return dataRoot_ + name;
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+    std::error_code error;
+    return std::filesystem::is_regular_file(isAbsolute(path) ? path : dataRoot_ + path, error);
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& path) const {
+    const std::string full = fullPathForFilename(path);
+    std::ifstream file(full, std::ios::binary);
+    if (!file) {
+        log("FileUtils: cannot read \"%s\"", full.c_str());
+        if (popupNotify_) {
+            MessageBox::show("Get data from file(" + full + ") failed!", "Notification");
+        }
+        return {};
+    }
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string FileUtils::getStringFromFile(const std::string& path) const {
+    const std::vector<uint8_t> bytes = getDataFromFile(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const std::string& contents) const {
+    const std::string temporary = path + ".tmp";
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(temporary.c_str(), "wb"), &std::fclose);
+    if (!file) {
+        log("FileUtils: cannot write \"%s\"", temporary.c_str());
+        return false;
+    }
+    const bool written = std::fwrite(contents.data(), 1, contents.size(), file.get()) == contents.size() &&
+                         std::fflush(file.get()) == 0;
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        log("FileUtils: saving \"%s\" failed, the previous file is kept", path.c_str());
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+void FileUtils::setWritablePath(const std::string& directory) {
+    writablePath_ = withTrailingSlash(directory);
+    std::error_code error;
+    std::filesystem::create_directories(writablePath_, error);
+    if (error) {
+        log("FileUtils: cannot create the writable directory \"%s\": %s", writablePath_.c_str(),
+            error.message().c_str());
+    }
+}
+
+}  // namespace hx
