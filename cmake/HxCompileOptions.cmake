@@ -8,6 +8,11 @@ if(HX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(HX_BUILD_FUZZ)
+  # Coverage instrumentation everywhere, so the fuzz targets can steer into library code.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Adds a static library made of every .cpp under the given folders.
 function(hx_add_module name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
