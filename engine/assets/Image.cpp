@@ -1,0 +1,80 @@
+#include "engine/assets/Image.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "engine/base/Log.h"
+
+namespace hx {
+
+bool Image::initWithImageData(const uint8_t* data, std::size_t size) {
+    width_ = height_ = 0;
+    data_.clear();
+    error_.clear();
+    if (data == nullptr || size == 0) {
+        error_ = "no data";
+        return false;
+    }
+    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        error_ = "file too large";
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);
+    if (pixels == nullptr) {
+        const char* reason = stbi_failure_reason();
+        error_ = reason != nullptr ? reason : "cannot decode";
+        return false;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    data_.assign(pixels, pixels + bytes);
+    stbi_image_free(pixels);
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+bool Image::initWithImageFile(const std::string& fullPath) {
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) {
+        width_ = height_ = 0;
+        data_.clear();
+        error_ = "cannot open " + fullPath;
+        return false;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return initWithImageData(bytes.data(), bytes.size());
+}
+
+bool Image::initWithRawData(int width, int height, std::vector<uint8_t> rgba) {
+    error_.clear();
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        error_ = "raw data does not match its size";
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    data_ = std::move(rgba);
+    return true;
+}
+
+bool Image::saveToPng(const std::string& path) const {
+    if (isEmpty()) {
+        log("Image: nothing to save to %s", path.c_str());
+        return false;
+    }
+    if (stbi_write_png(path.c_str(), width_, height_, 4, data_.data(), width_ * 4) == 0) {
+        log("Image: cannot write %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace hx
