@@ -1,7 +1,7 @@
 #include "engine/runtime/Director.h"
 
 #include <cmath>
-#include <utility>
+#include <memory>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/backends/render/Renderer.h"
@@ -15,20 +15,23 @@ namespace hx {
 namespace {
 // Never destroyed at exit: its scenes' destructors need the scheduler and the action manager,
 // which may be gone by then.
-Director*& sharedInstance() {
+Director& sharedInstance() {
     static Director* instance = new Director();
-    return instance;
+    return *instance;
 }
 }  // namespace
 
 Director& Director::shared() {
-    return *sharedInstance();
+    return sharedInstance();
 }
 
+// In place, so that references to the shared director stay valid.
 void Director::resetShared() {
-    // Purge while still shared: the scenes' destructors may ask for the director.
-    sharedInstance()->purge();
-    delete std::exchange(sharedInstance(), new Director());
+    Director& director = sharedInstance();
+    // Purge while the director is whole: the scenes' destructors may ask for it.
+    director.purge();
+    std::destroy_at(&director);
+    std::construct_at(&director);
 }
 
 Director::~Director() {

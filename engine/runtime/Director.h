@@ -28,7 +28,7 @@ public:
     enum class Projection { TwoD, ThreeD };
 
     static Director& shared();
-    // Purges the current director and starts a fresh one (tests).
+    // Purges the director and starts it afresh in place (tests).
     static void resetShared();
 
     Director() = default;

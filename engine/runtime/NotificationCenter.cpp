@@ -1,6 +1,7 @@
 #include "engine/runtime/NotificationCenter.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
@@ -8,18 +9,21 @@
 namespace hx {
 
 namespace {
-std::unique_ptr<NotificationCenter>& sharedInstance() {
-    static std::unique_ptr<NotificationCenter> instance = std::make_unique<NotificationCenter>();
+NotificationCenter& sharedInstance() {
+    static NotificationCenter instance;
     return instance;
 }
 }  // namespace
 
 NotificationCenter& NotificationCenter::shared() {
-    return *sharedInstance();
+    return sharedInstance();
 }
 
+// In place, so that references to the shared instance stay valid.
 void NotificationCenter::resetShared() {
-    sharedInstance() = std::make_unique<NotificationCenter>();
+    NotificationCenter& instance = sharedInstance();
+    std::destroy_at(&instance);
+    std::construct_at(&instance);
 }
 
 void NotificationCenter::addObserver(const void* target, const std::string& name, Callback callback) {

@@ -1,6 +1,7 @@
 #include "engine/runtime/TouchDispatcher.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/nodes/Layer.h"
@@ -9,8 +10,8 @@
 namespace hx {
 
 namespace {
-std::unique_ptr<TouchDispatcher>& sharedInstance() {
-    static std::unique_ptr<TouchDispatcher> instance = std::make_unique<TouchDispatcher>();
+TouchDispatcher& sharedInstance() {
+    static TouchDispatcher instance;
     return instance;
 }
 
@@ -44,11 +45,14 @@ std::vector<Touch*> rawTouches(const std::vector<RefPtr<Touch>>& touches) {
 }  // namespace
 
 TouchDispatcher& TouchDispatcher::shared() {
-    return *sharedInstance();
+    return sharedInstance();
 }
 
+// In place, so that references to the shared instance stay valid.
 void TouchDispatcher::resetShared() {
-    sharedInstance() = std::make_unique<TouchDispatcher>();
+    TouchDispatcher& instance = sharedInstance();
+    std::destroy_at(&instance);
+    std::construct_at(&instance);
 }
 
 bool TouchDispatcher::isBlocked() {
