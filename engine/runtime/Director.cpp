@@ -52,11 +52,9 @@ void Director::runWithScene(Scene* scene) {
     ended_ = false;
     endRequested_ = false;
     startAnimation();
-    if (auto* transition = dynamic_cast<TransitionFade*>(scene)) {
-        startTransition(transition);
-    } else {
-        switchTo(scene);
-    }
+    // Nothing runs yet that the change could pull away from under its caller.
+    pendingScene_ = scene;
+    applyPendingScene();
 }
 
 void Director::replaceScene(Scene* scene) {
@@ -87,6 +85,10 @@ void Director::applyPendingScene() {
     pendingScene_ = nullptr;
     auto* transition = dynamic_cast<TransitionFade*>(next.get());
     Scene* target = transition != nullptr ? transition->getInScene() : next.get();
+    if (transition != nullptr && transition->hasStarted()) {
+        hx::log("Director: a fade transition runs only once; ignored");
+        return;
+    }
     if (target == runningScene_.get()) {
         hx::log("Director: the scene to show is already running; ignored");
         return;

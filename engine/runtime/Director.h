@@ -41,6 +41,9 @@ public:
     [[nodiscard]] Size getWinSize() const { return winSize_; }
     void setProjection(Projection projection) { projection_ = projection; }
     [[nodiscard]] Projection getProjection() const { return projection_; }
+    // The frame-rate overlay; nothing draws it, the flag is kept for hosts that want to.
+    void setDisplayStats(bool display) { displayStats_ = display; }
+    [[nodiscard]] bool isDisplayStats() const { return displayStats_; }
     void setClearColor(Color4B color) { clearColor_ = color; }
     [[nodiscard]] Color4B getClearColor() const { return clearColor_; }
 
@@ -92,6 +95,7 @@ private:
 
     Size winSize_{1280, 800};
     Projection projection_ = Projection::TwoD;
+    bool displayStats_ = false;
     Color4B clearColor_{0, 0, 0, 255};
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> pendingScene_;

@@ -73,6 +73,7 @@ void TransitionFade::finish() {
 }
 
 void TransitionFade::onEnter() {
+    started_ = true;
     Scene::onEnter();
     if (outScene_) {
         outScene_->onExitTransitionDidStart();

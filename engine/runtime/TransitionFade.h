@@ -33,6 +33,8 @@ public:
     // Progress in [0, 1].
     [[nodiscard]] float getProgress() const;
     [[nodiscard]] bool isDone() const;
+    // Started once already: a transition runs only once.
+    [[nodiscard]] bool hasStarted() const { return started_; }
     // Opacity of the colour over the scenes at the current progress.
     [[nodiscard]] uint8_t getOverlayOpacity() const;
     // The scene drawn under the colour now (the outgoing one in the first half).
@@ -56,6 +58,7 @@ private:
     Color3B color_;
     RefPtr<Scene> inScene_;
     RefPtr<Scene> outScene_;
+    bool started_ = false;
     bool finished_ = false;
 };
 

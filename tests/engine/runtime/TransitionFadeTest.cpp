@@ -164,6 +164,22 @@ TEST_F(TransitionFadeTest, ReplacementAskedForDuringATransitionWaitsForItsEnd) {
                                             "last.onEnter", "last.onEnterTransitionDidFinish"));
 }
 
+TEST_F(TransitionFadeTest, TransitionRunsOnlyOnce) {
+    runOldScene();
+    Director& director = Director::shared();
+    const RefPtr<TransitionFade> transition = TransitionFade::create(0.1f, makeScene("new", kNewMarker));
+    director.replaceScene(transition.get());
+    runFrames(10);
+    director.replaceScene(makeScene("last", kNewMarker));
+    runFrames(1);
+    director.replaceScene(transition.get());
+    runFrames(10);
+    EXPECT_FALSE(director.isTransitioning());
+    EXPECT_THAT(events.lines(), ::testing::Contains("last.onEnter"));
+    EXPECT_TRUE(director.getRunningScene()->isRunning());
+    EXPECT_FALSE(transition->getInScene()->isRunning());
+}
+
 TEST_F(TransitionFadeTest, PurgeDuringATransitionTakesBothScenesOffTheStage) {
     runOldScene();
     Director::shared().replaceSceneWithFade(1.0f, makeScene("new", kNewMarker));
