@@ -27,8 +27,8 @@ struct TouchPoint {
 // Nothing is dispatched while the director runs a scene transition. A finger that touched down
 // then is ignored until it is lifted; moves and ends of fingers the dispatcher never saw begin
 // are ignored too. A finger that touches down again without having been lifted is first
-// cancelled (the host lost its end). Layers registered during a dispatch hear the next event; layers unregistered
-// during a dispatch are not called again (and stay alive until the dispatch is over).
+// cancelled (the host lost its end). Layers registered during a dispatch hear the next event;
+// layers unregistered during a dispatch are not called again (and stay alive until it is over).
 class TouchDispatcher {
 public:
     static TouchDispatcher& shared();
