@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,7 @@ private:
     std::vector<uint8_t> data_;
     std::vector<std::string> keys_;
     std::vector<PropertyList> values_;
+    std::map<std::string, std::size_t> index_;  // dictionary key -> position
 };
 
 }  // namespace hx

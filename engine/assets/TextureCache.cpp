@@ -1,12 +1,32 @@
 #include "engine/assets/TextureCache.h"
 
+#include <algorithm>
+
+#include "engine/assets/FileUtils.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Scheduler.h"
 
 namespace hx {
 
 namespace {
+
 TextureCache* sharedCache = nullptr;
+const char* const kDeliveryKey = "hx.TextureCache.deliverCompletions";
+
+// A texture held by the cache alone (no autorelease, so "unused" is exact from the start).
+RefPtr<Texture2D> makeTexture(const Image& image, const std::string& key) {
+    auto* texture = new Texture2D();
+    RefPtr<Texture2D> held;
+    if (texture->initWithImage(image)) {
+        texture->setPath(key);
+        held = texture;
+    }
+    texture->release();
+    return held;
 }
+
+}  // namespace
 
 TextureCache& TextureCache::shared() {
     if (sharedCache == nullptr) {
@@ -20,28 +40,238 @@ void TextureCache::resetShared() {
     sharedCache = nullptr;
 }
 
-TextureCache::~TextureCache() = default;
+TextureCache::~TextureCache() {
+    stopWorker();
+    unscheduleDelivery();
+}
 
-Texture2D* TextureCache::addImage(const std::string& /*path*/) {
-    return nullptr;
+std::string TextureCache::keyFor(const std::string& path) const {
+    if (path.empty()) {
+        return {};
+    }
+    return FileUtils::shared().fullPathForFilename(path);
 }
-void TextureCache::addTexture(Texture2D* /*texture*/, const std::string& /*key*/) {}
-TextureCache::RequestId TextureCache::addImageAsync(const std::string& /*path*/, Callback /*callback*/) {
-    return 0;
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    const std::string key = keyFor(path);
+    if (key.empty()) {
+        log("TextureCache: empty texture name");
+        return nullptr;
+    }
+    if (Texture2D* cached = textureForKey(key)) {
+        return cached;
+    }
+    const std::vector<uint8_t> bytes = FileUtils::shared().getDataFromFile(key);
+    if (bytes.empty()) {
+        log("TextureCache: cannot read %s", key.c_str());
+        return nullptr;
+    }
+    Image image;
+    if (!image.initWithImageData(bytes.data(), bytes.size())) {
+        log("TextureCache: cannot decode %s: %s", key.c_str(), image.getError().c_str());
+        return nullptr;
+    }
+    RefPtr<Texture2D> texture = makeTexture(image, key);
+    if (texture) {
+        textures_[key] = texture;
+    }
+    return texture.get();
 }
-void TextureCache::cancelAsync(RequestId /*id*/) {}
-void TextureCache::deliverCompletions() {}
-void TextureCache::waitForAsyncLoads() {}
+
+void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
+    if (texture == nullptr || key.empty()) {
+        return;
+    }
+    textures_[keyFor(key)] = texture;
+}
+
+TextureCache::RequestId TextureCache::addImageAsync(const std::string& path, Callback callback) {
+    Request request;
+    request.id = nextRequestId_++;
+    request.key = keyFor(path);
+    request.callback = std::move(callback);
+    if (!request.key.empty() && textureForKey(request.key) == nullptr) {
+        request.decodeAsked = true;
+        queueDecode(request.key);
+    }
+    requests_.push_back(std::move(request));
+    scheduleDelivery();
+    return requests_.back().id;
+}
+
+void TextureCache::cancelAsync(RequestId id) {
+    std::erase_if(requests_, [id](const Request& request) { return request.id == id; });
+}
+
+void TextureCache::queueDecode(const std::string& key) {
+    if (!inFlight_.insert(key).second) {
+        return;  // the worker has it already; one decode serves every request
+    }
+    startWorkerIfNeeded();
+    {
+        const std::lock_guard lock(mutex_);
+        toDecode_.push_back(key);
+    }
+    wake_.notify_one();
+}
+
+void TextureCache::deliverCompletions() {
+    std::deque<Decoded> finished;
+    {
+        const std::lock_guard lock(mutex_);
+        finished.swap(decoded_);
+    }
+    for (Decoded& decoded : finished) {
+        inFlight_.erase(decoded.key);
+        adoptDecoded(decoded);
+    }
+    // One at a time: a callback may cancel (or add) other requests.
+    for (const RequestId id : readyRequests()) {
+        const auto found =
+            std::find_if(requests_.begin(), requests_.end(), [id](const Request& request) { return request.id == id; });
+        if (found == requests_.end()) {
+            continue;
+        }
+        const Request request = std::move(*found);
+        requests_.erase(found);
+        if (request.callback) {
+            request.callback(textureForKey(request.key));
+        }
+    }
+    if (requests_.empty()) {
+        unscheduleDelivery();
+    }
+}
+
+void TextureCache::adoptDecoded(Decoded& decoded) {
+    if (!decoded.ok) {
+        log("TextureCache: cannot load %s: %s", decoded.key.c_str(), decoded.image.getError().c_str());
+        return;
+    }
+    if (textureForKey(decoded.key) != nullptr) {
+        return;  // loaded synchronously meanwhile
+    }
+    if (RefPtr<Texture2D> texture = makeTexture(decoded.image, decoded.key)) {
+        textures_[decoded.key] = texture;
+    }
+}
+
+std::vector<TextureCache::RequestId> TextureCache::readyRequests() {
+    // A request cached when asked whose texture was removed since is decoded after all.
+    for (Request& request : requests_) {
+        if (!request.decodeAsked && !request.key.empty() && textureForKey(request.key) == nullptr) {
+            request.decodeAsked = true;
+            queueDecode(request.key);
+        }
+    }
+    std::vector<RequestId> ready;
+    for (const Request& request : requests_) {
+        if (inFlight_.count(request.key) == 0) {
+            ready.push_back(request.id);
+        }
+    }
+    return ready;
+}
+
+void TextureCache::waitForAsyncLoads() {
+    while (!requests_.empty()) {
+        {
+            std::unique_lock lock(mutex_);
+            idle_.wait(lock, [this] { return toDecode_.empty() && decoding_ == 0; });
+        }
+        deliverCompletions();
+    }
+}
+
 std::size_t TextureCache::pendingAsyncRequests() const {
-    return 0;
+    return requests_.size();
 }
-Texture2D* TextureCache::textureForKey(const std::string& /*key*/) const {
-    return nullptr;
+
+void TextureCache::startWorkerIfNeeded() {
+    if (!worker_.joinable()) {
+        stopping_ = false;
+        worker_ = std::thread([this] { workerLoop(); });
+    }
 }
-void TextureCache::removeTexture(Texture2D* /*texture*/) {}
-void TextureCache::removeTextureForKey(const std::string& /*key*/) {}
-void TextureCache::removeUnusedTextures() {}
-void TextureCache::removeAllTextures() {}
-void TextureCache::dumpCachedTextureInfo() const {}
+
+void TextureCache::workerLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !toDecode_.empty(); });
+        if (stopping_) {
+            return;
+        }
+        Decoded decoded;
+        decoded.key = std::move(toDecode_.front());
+        toDecode_.pop_front();
+        ++decoding_;
+        lock.unlock();
+        decoded.ok = decoded.image.initWithImageFile(decoded.key);
+        lock.lock();
+        decoded_.push_back(std::move(decoded));
+        --decoding_;
+        idle_.notify_all();
+    }
+}
+
+void TextureCache::stopWorker() {
+    if (!worker_.joinable()) {
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+void TextureCache::scheduleDelivery() {
+    Scheduler& scheduler = Scheduler::shared();
+    if (!scheduler.isScheduled(kDeliveryKey, this)) {
+        scheduler.schedule([this](float) { deliverCompletions(); }, this, kDeliveryKey, 0, Scheduler::kRepeatForever, 0,
+                           false);
+    }
+}
+
+void TextureCache::unscheduleDelivery() {
+    Scheduler::shared().unschedule(kDeliveryKey, this);
+}
+
+Texture2D* TextureCache::textureForKey(const std::string& key) const {
+    auto found = textures_.find(key);
+    if (found == textures_.end()) {
+        found = textures_.find(keyFor(key));
+    }
+    return found != textures_.end() ? found->second.get() : nullptr;
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    std::erase_if(textures_, [texture](const auto& entry) { return entry.second.get() == texture; });
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    if (textures_.erase(key) == 0) {
+        textures_.erase(keyFor(key));
+    }
+}
+
+void TextureCache::removeUnusedTextures() {
+    std::erase_if(textures_, [](const auto& entry) { return entry.second->referenceCount() == 1; });
+}
+
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
+
+void TextureCache::dumpCachedTextureInfo() const {
+    std::size_t totalBytes = 0;
+    for (const auto& [key, texture] : textures_) {
+        log("TextureCache: \"%s\" references=%u %d x %d => %zu KB", key.c_str(), texture->referenceCount(),
+            texture->getPixelsWide(), texture->getPixelsHigh(), texture->getMemoryBytes() / 1024);
+        totalBytes += texture->getMemoryBytes();
+    }
+    log("TextureCache: %zu textures, %zu KB in total", textures_.size(), totalBytes / 1024);
+}
 
 }  // namespace hx

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +72,7 @@ private:
         RequestId id = 0;
         std::string key;
         Callback callback;
+        bool decodeAsked = false;
     };
     struct Decoded {
         std::string key;
@@ -82,14 +84,17 @@ private:
     void startWorkerIfNeeded();
     void workerLoop();
     void stopWorker();
+    void queueDecode(const std::string& key);
     void scheduleDelivery();
     void unscheduleDelivery();
-    Texture2D* adoptDecoded(Decoded& decoded);
+    void adoptDecoded(Decoded& decoded);
+    // Requests whose texture is decoded (or failed), in order.
+    std::vector<RequestId> readyRequests();
 
     std::map<std::string, RefPtr<Texture2D>> textures_;
     std::vector<Request> requests_;
     RequestId nextRequestId_ = 1;
-    bool deliveryScheduled_ = false;
+    std::set<std::string> inFlight_;  // keys queued for or being decoded
 
     // Shared with the worker thread.
     mutable std::mutex mutex_;
