@@ -15,6 +15,12 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rota
 SpriteFrame::SpriteFrame(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize)
     : texture_(texture), rect_(rect), rotated_(rotated), offset_(offset), originalSize_(originalSize) {}
 
+SpriteFrame::~SpriteFrame() = default;
+
+void SpriteFrame::setTexture(Texture2D* texture) {
+    texture_ = texture;
+}
+
 SpriteFrame* SpriteFrame::clone() const {
     SpriteFrame* copy = create(texture_.get(), rect_, rotated_, offset_, originalSize_);
     copy->setName(name_);

@@ -22,9 +22,10 @@ public:
     static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize);
 
     SpriteFrame(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize);
+    ~SpriteFrame() override;
 
     [[nodiscard]] Texture2D* getTexture() const { return texture_.get(); }
-    void setTexture(Texture2D* texture) { texture_ = texture; }
+    void setTexture(Texture2D* texture);
     [[nodiscard]] const Rect& getRect() const { return rect_; }
     void setRect(const Rect& rect) { rect_ = rect; }
     [[nodiscard]] bool isRotated() const { return rotated_; }

@@ -34,6 +34,8 @@ SpriteBatch::SpriteBatch(Texture2D* texture, std::size_t capacity) : texture_(te
     quads_.reserve(capacity);
 }
 
+SpriteBatch::~SpriteBatch() = default;
+
 bool SpriteBatch::accepts(const Node* child) const {
     if (child == nullptr) {
         return false;

@@ -26,6 +26,7 @@ public:
     static SpriteBatch* createWithTexture(Texture2D* texture, std::size_t capacity = kDefaultCapacity);
 
     SpriteBatch(Texture2D* texture, std::size_t capacity);
+    ~SpriteBatch() override;
 
     [[nodiscard]] Texture2D* getTexture() const { return texture_.get(); }
     // Quads the batch holds room for; grows as needed.
