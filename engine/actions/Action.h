@@ -45,6 +45,14 @@ public:
     [[nodiscard]] FiniteTimeAction* clone() const override = 0;
     [[nodiscard]] FiniteTimeAction* reverse() const override = 0;
 
+    // The duration without float rounding: containers of long repeats outgrow float precision.
+    [[nodiscard]] virtual double getDurationSeconds() const { return duration_; }
+    // Applies the state `seconds` after the start (0 <= seconds <= duration). Containers override it
+    // to place their members by exact time instead of a rounded fraction of their duration.
+    virtual void updateAtTime(double seconds) {
+        update(duration_ > 0 && seconds < duration_ ? static_cast<float>(seconds / duration_) : 1.0f);
+    }
+
 protected:
     float duration_ = 0;
 };

@@ -156,6 +156,11 @@ std::size_t ActionManager::numberOfRunningActions() const {
     return count;
 }
 
+bool ActionManager::hasAction(const Action* action) const {
+    const Entry* entry = action == nullptr ? nullptr : find(action->getOriginalTarget());
+    return entry != nullptr && std::find(entry->actions.begin(), entry->actions.end(), action) != entry->actions.end();
+}
+
 void ActionManager::pauseTarget(Node* target) {
     if (Entry* entry = find(target)) {
         entry->paused = true;

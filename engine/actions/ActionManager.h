@@ -27,6 +27,8 @@ public:
     [[nodiscard]] Action* getActionByTag(int tag, const Node* target) const;
     [[nodiscard]] std::size_t numberOfRunningActionsInTarget(const Node* target) const;
     [[nodiscard]] std::size_t numberOfRunningActions() const;
+    // True while `action` is registered (running or paused) on its node.
+    [[nodiscard]] bool hasAction(const Action* action) const;
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     [[nodiscard]] bool isTargetPaused(const Node* target) const;
