@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -11,7 +12,8 @@ namespace hx {
 class Texture2D;
 
 // One textured quad in world points: corners bottom-left, bottom-right, top-left, top-right,
-// with texture coordinates in [0, 1] (v down) and a colour that multiplies the texels.
+// with texture coordinates in [0, 1] (v down) and a colour that multiplies the texels. The colour
+// is straight (not premultiplied): a sprite's tint with its opacity as alpha.
 struct TexturedQuad {
     Vec2 position[4];
     Vec2 texCoord[4];
@@ -20,7 +22,7 @@ struct TexturedQuad {
 
 // GL-style blend factors, as sprite sheets and particle files give them (770 = src alpha, ...).
 struct BlendFunc {
-    uint32_t source = 1;          // GL_ONE (textures carry premultiplied alpha)
+    uint32_t source = 1;           // GL_ONE (textures carry premultiplied alpha)
     uint32_t destination = 0x303;  // GL_ONE_MINUS_SRC_ALPHA
     static constexpr BlendFunc alphaPremultiplied() { return {1, 0x303}; }
     static constexpr BlendFunc alphaNonPremultiplied() { return {0x302, 0x303}; }
@@ -37,6 +39,8 @@ public:
     // A null texture draws the quads in their colour alone.
     virtual void drawQuads(Texture2D* texture, const TexturedQuad* quads, std::size_t count, BlendFunc blend) = 0;
     virtual void endFrame() = 0;
+    // Writes the last frame as PNG; false when this renderer keeps no pixels.
+    virtual bool writePng(const std::string& /*path*/) { return false; }
 
     [[nodiscard]] std::size_t drawCallsLastFrame() const { return lastDrawCalls_; }
     [[nodiscard]] std::size_t quadsLastFrame() const { return lastQuads_; }

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Image.h"
+#include "engine/backends/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace hx {
+
+// Renders through SDL2: on a window, or off-screen into memory with SDL's software renderer
+// (works with SDL_VIDEODRIVER=dummy, needs no display). Points (y up) map onto the output's
+// pixels (y down), scaled from the view size given to beginFrame. Textures upload on first use
+// and again when their pixels change; they are uploaded with straight alpha so that SDL's
+// blend modes compose them exactly as premultiplied blending would.
+class SdlRenderer : public Renderer {
+public:
+    // nullptr (logged) when SDL cannot make a renderer for the window.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window);
+    // An off-screen frame of `width` x `height` pixels; nullptr (logged) on failure.
+    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
+
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame(Size viewSizeInPoints, Color4B clearColor) override;
+    void drawQuads(Texture2D* texture, const TexturedQuad* quads, std::size_t count, BlendFunc blend) override;
+    void endFrame() override;
+    bool writePng(const std::string& path) override;
+
+    // The last frame's pixels (opaque RGBA, top row first); empty before the first frame.
+    [[nodiscard]] Image captureFrame() const;
+    [[nodiscard]] int outputWidth() const { return outputWidth_; }
+    [[nodiscard]] int outputHeight() const { return outputHeight_; }
+    [[nodiscard]] bool isOffscreen() const { return surface_ != nullptr; }
+
+    // Shared with the texture handles, which must not destroy their SDL textures once the
+    // renderer (and with it every texture it made) is gone.
+    struct Context {
+        SDL_Renderer* renderer = nullptr;
+    };
+
+private:
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+    // The SDL texture of `texture`, uploaded if new or changed; nullptr when it cannot be made.
+    SDL_Texture* textureFor(Texture2D& texture);
+    void updateOutputSize();
+    // Draws into the frame texture of a window renderer, so the last frame can be read back.
+    void bindFrameTarget();
+
+    std::shared_ptr<Context> context_;
+    SDL_Surface* surface_ = nullptr;      // off-screen only
+    SDL_Texture* frameTarget_ = nullptr;  // window only, when render targets are supported
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
+    float scaleX_ = 1;
+    float scaleY_ = 1;
+    bool framesDrawn_ = false;
+    std::vector<float> vertexXY_;
+    std::vector<Color4B> colors_;
+    std::vector<float> vertexUV_;
+    std::vector<int> indices_;
+};
+
+}  // namespace hx
