@@ -1,5 +1,6 @@
 #include "game/state/HXGameManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -78,7 +79,10 @@ std::string HXGameManager::commonStatePath() {
 }
 
 std::string HXGameManager::profilePath() const {
-    return savedFilePath(currentProfileName + kProfileSuffix);
+    // The name comes from a saved file: a path separator in it must not lead out of the folder.
+    std::string fileName = currentProfileName + kProfileSuffix;
+    std::replace(fileName.begin(), fileName.end(), '/', '_');
+    return savedFilePath(fileName);
 }
 
 void HXGameManager::loadCommonState() {

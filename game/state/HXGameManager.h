@@ -114,6 +114,7 @@ public:
     [[nodiscard]] pugi::xml_document& getCommonState() { return commonState_; }
     [[nodiscard]] pugi::xml_document& getProfile() { return profile_; }
     [[nodiscard]] static std::string commonStatePath();
+    // Writable directory + profile name + "_profile.xml"; a "/" in the name becomes "_".
     [[nodiscard]] std::string profilePath() const;
 
     // The driver's dump sections "game" and "audio".

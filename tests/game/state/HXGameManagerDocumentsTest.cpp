@@ -118,6 +118,15 @@ TEST_F(DocumentsTest, MissingMusicVolumeReadsAsSilence) {
     EXPECT_TRUE(savedExists("_profile.xml"));
 }
 
+TEST_F(DocumentsTest, ProfileNameCannotLeadOutOfTheWritableDirectory) {
+    writeSaved("common_state.xml", "<current_profile_name value=\"../../elsewhere/anna\"/>");
+    manager().loadCommonState();
+    EXPECT_EQ(manager().currentProfileName, "../../elsewhere/anna");
+    EXPECT_EQ(manager().profilePath(), (saveDir_ / ".._.._elsewhere_anna_profile.xml").string());
+    manager().saveCurrentProfile();
+    EXPECT_TRUE(savedExists(".._.._elsewhere_anna_profile.xml"));
+}
+
 TEST_F(DocumentsTest, EmptyCommonStateFileCountsAsMissing) {
     writeSaved("common_state.xml", "");
     manager().loadCommonState();
