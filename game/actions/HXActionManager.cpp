@@ -39,7 +39,7 @@ float antWalkDuration(hx::Vec2 from, hx::Vec2 to) {
 }
 
 // The frame name of `format` for `number`: its first "%d" replaced by the number.
-std::string frameName(const std::string& format, int number) {
+std::string frameName(const std::string& format, int64_t number) {
     std::string name = format;
     const std::size_t placeholder = name.find("%d");
     if (placeholder != std::string::npos) {
@@ -54,10 +54,11 @@ std::string frameName(const std::string& format, int number) {
 std::vector<hx::SpriteFrame*> framesOf(const std::string& format, int first, int last) {
     std::vector<hx::SpriteFrame*> frames;
     std::size_t missingLeading = 0;
-    for (int number = first; number <= last; ++number) {
+    for (int64_t number = first; number <= last; ++number) {
         hx::SpriteFrame* frame = hx::SpriteFrameCache::shared().findSpriteFrame(frameName(format, number));
         if (frame == nullptr) {
-            hx::log("Frame animation %s: no frame %d in the sprite-frame cache", format.c_str(), number);
+            hx::log("Frame animation %s: no frame %lld in the sprite-frame cache", format.c_str(),
+                    static_cast<long long>(number));
             if (frames.empty()) {
                 ++missingLeading;
             } else {
@@ -121,7 +122,8 @@ hx::FiniteTimeAction* HXActionManager::frameAnimation(const std::string& format,
                                                       float secondsPerFrame, bool restoreOriginalFrame) {
     const std::vector<hx::SpriteFrame*> frames = framesOf(format, first, last);
     if (frames.empty()) {
-        return hx::DelayTime::create(secondsPerFrame * static_cast<float>(std::max(last - first + 1, 0)));
+        return hx::DelayTime::create(secondsPerFrame *
+                                     static_cast<float>(std::max<int64_t>(int64_t{last} - first + 1, 0)));
     }
     hx::Animation* animation = hx::Animation::createWithSpriteFrames(frames, secondsPerFrame);
     animation->setRestoreOriginalFrame(restoreOriginalFrame);

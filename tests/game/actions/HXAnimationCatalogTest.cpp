@@ -527,6 +527,14 @@ TEST_F(FrameAnimation, WithoutAnyFrameTheSpriteKeepsItsPictureForTheLength) {
     EXPECT_EQ(sprite->getSpriteFrame(), original.get());
 }
 
+TEST_F(FrameAnimation, RepeatCountMinusOneIsEndless) {
+    addFrames("drop%d.png", 1, 2);
+    auto* repeat = dynamic_cast<hx::Repeat*>(library().animateAction("drop%d.png", 1, 2, 0.25f, -1, false));
+    ASSERT_NE(repeat, nullptr);
+    EXPECT_EQ(repeat->getTimes(), kEndlessTimes);
+    EXPECT_NEAR(repeat->getInnerAction()->getDurationSeconds(), 0.5, 1e-6);
+}
+
 // --- every name of the table is covered by one of the tests ---
 
 TEST(AnimationCatalog, EveryNameIsListedOnceAndTested) {
