@@ -286,7 +286,8 @@ std::string HXGameManager::stringByName(const std::string& key) const {
 nlohmann::json HXGameManager::dumpJson() const {
     nlohmann::json variables = nlohmann::json::object();
     for (pugi::xml_node variable : profile_.children("variable")) {
-        variables[variable.attribute("name").as_string()] = variable.attribute("value").as_string();
+        // The first element of a name is the one the game reads.
+        variables.emplace(variable.attribute("name").as_string(), variable.attribute("value").as_string());
     }
     nlohmann::json hints = nlohmann::json::array();
     for (const auto& hint : getHintRecords()) {

@@ -14,9 +14,12 @@ void HXJournal::reset() {
     opened_ = true;
 }
 
+HXJournal::Slots::const_iterator HXJournal::recordedEnd() const {
+    return slots_.begin() + (lastPageIndex_ + 1);
+}
+
 bool HXJournal::contains(int32_t page) const {
-    return std::find(slots_.begin(), slots_.begin() + (lastPageIndex_ + 1), page) !=
-           slots_.begin() + (lastPageIndex_ + 1);
+    return std::find(slots_.begin(), recordedEnd(), page) != recordedEnd();
 }
 
 bool HXJournal::addPage(int32_t page) {
@@ -54,7 +57,7 @@ int32_t HXJournal::getPrevPage() {
 }
 
 std::vector<int32_t> HXJournal::pages() const {
-    return {slots_.begin(), slots_.begin() + (lastPageIndex_ + 1)};
+    return {slots_.begin(), recordedEnd()};
 }
 
 void HXJournal::save(pugi::xml_node profile) const {

@@ -33,9 +33,13 @@ public:
     void setOpened(bool opened) { opened_ = opened; }
 
 private:
+    using Slots = std::array<int32_t, kSlots>;
+
+    // End of the recorded slots 0 .. lastPageIndex.
+    [[nodiscard]] Slots::const_iterator recordedEnd() const;
     [[nodiscard]] bool contains(int32_t page) const;
 
-    std::array<int32_t, kSlots> slots_{};
+    Slots slots_{};
     int32_t lastPageIndex_ = -1;
     int32_t currentPageIndex_ = -1;
     bool opened_ = false;
