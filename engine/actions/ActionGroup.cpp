@@ -13,10 +13,8 @@ ActionGroup::ActionGroup(const std::vector<FiniteTimeAction*>& members, const ch
             log("%s: left out a missing action", kind);
             continue;
         }
-        members_.pushBack(member);
-        durations_.push_back(member->getDurationSeconds());
+        members_.push_back({member, member->getDurationSeconds(), MemberState::Idle});
     }
-    states_.assign(members_.size(), MemberState::Idle);
 }
 
 void ActionGroup::setTotalDuration(double seconds) {
@@ -26,12 +24,14 @@ void ActionGroup::setTotalDuration(double seconds) {
 
 void ActionGroup::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    std::fill(states_.begin(), states_.end(), MemberState::Idle);
+    for (Member& member : members_) {
+        member.state = MemberState::Idle;
+    }
 }
 
 void ActionGroup::stop() {
     for (std::size_t i = 0; i < members_.size(); ++i) {
-        if (states_[i] == MemberState::Running) {
+        if (members_[i].state == MemberState::Running) {
             stopMember(i);
         }
     }
@@ -39,31 +39,31 @@ void ActionGroup::stop() {
 }
 
 void ActionGroup::stopMember(std::size_t index) {
-    members_[index]->stop();
-    states_[index] = MemberState::Done;
+    members_[index].action->stop();
+    members_[index].state = MemberState::Done;
 }
 
 bool ActionGroup::startMember(std::size_t index) {
     ActionStepScope::beforeMemberCode();
-    states_[index] = MemberState::Running;
-    members_[index]->startWithTarget(target_);
+    members_[index].state = MemberState::Running;
+    members_[index].action->startWithTarget(target_);
     return !ActionStepScope::rootWasDropped();
 }
 
 bool ActionGroup::placeMemberAtTime(std::size_t index, double seconds) {
-    if (states_[index] == MemberState::Done) {
+    const Member& member = members_[index];
+    if (member.state == MemberState::Done) {
         return true;
     }
-    if (states_[index] == MemberState::Idle && !startMember(index)) {
+    if (member.state == MemberState::Idle && !startMember(index)) {
         return false;
     }
-    FiniteTimeAction* member = members_[index];
-    if (seconds < durations_[index] - kTimeEpsilon) {
-        member->updateAtTime(std::max(0.0, seconds));
+    if (seconds < member.duration - kTimeEpsilon) {
+        member.action->updateAtTime(std::max(0.0, seconds));
         return !ActionStepScope::rootWasDropped();
     }
     ActionStepScope::beforeMemberCode();
-    member->updateAtTime(durations_[index]);
+    member.action->updateAtTime(member.duration);
     if (ActionStepScope::rootWasDropped()) {
         return false;
     }
@@ -72,14 +72,14 @@ bool ActionGroup::placeMemberAtTime(std::size_t index, double seconds) {
 }
 
 bool ActionGroup::reachMember(std::size_t index) {
-    if (states_[index] == MemberState::Running) {
+    if (members_[index].state == MemberState::Running) {
         return true;
     }
     if (!startMember(index)) {
         return false;
     }
     if (isInstant(index)) {
-        members_[index]->update(1);
+        members_[index].action->update(1);
         return !ActionStepScope::rootWasDropped();
     }
     return true;
@@ -90,7 +90,7 @@ bool ActionGroup::placeMemberAtProgress(std::size_t index, double progress) {
         return false;
     }
     if (!isInstant(index)) {
-        members_[index]->update(static_cast<float>(progress));
+        members_[index].action->update(static_cast<float>(progress));
     }
     return !ActionStepScope::rootWasDropped();
 }
@@ -107,8 +107,8 @@ bool ActionGroup::finishMemberByProgress(std::size_t index) {
 std::vector<FiniteTimeAction*> ActionGroup::cloneMembers() const {
     std::vector<FiniteTimeAction*> clones;
     clones.reserve(members_.size());
-    for (const RefPtr<FiniteTimeAction>& member : members_) {
-        clones.push_back(member->clone());
+    for (const Member& member : members_) {
+        clones.push_back(member.action->clone());
     }
     return clones;
 }
@@ -116,8 +116,8 @@ std::vector<FiniteTimeAction*> ActionGroup::cloneMembers() const {
 std::optional<std::vector<FiniteTimeAction*>> ActionGroup::reverseMembers() const {
     std::vector<FiniteTimeAction*> reverses;
     reverses.reserve(members_.size());
-    for (const RefPtr<FiniteTimeAction>& member : members_) {
-        FiniteTimeAction* reversed = member->reverse();
+    for (const Member& member : members_) {
+        FiniteTimeAction* reversed = member.action->reverse();
         if (reversed == nullptr) {
             return std::nullopt;
         }

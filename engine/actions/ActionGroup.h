@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/actions/ActionInterval.h"
-#include "engine/base/RefVector.h"
+#include "engine/base/RefPtr.h"
 
 namespace hx {
 
@@ -25,7 +25,7 @@ public:
     [[nodiscard]] double getDurationSeconds() const override { return totalDuration_; }
 
     [[nodiscard]] std::size_t getMemberCount() const { return members_.size(); }
-    [[nodiscard]] FiniteTimeAction* getMember(std::size_t index) const { return members_[index]; }
+    [[nodiscard]] FiniteTimeAction* getMember(std::size_t index) const { return members_[index].action.get(); }
 
 protected:
     enum class MemberState : uint8_t { Idle, Running, Done };
@@ -34,9 +34,9 @@ protected:
     ActionGroup(const std::vector<FiniteTimeAction*>& members, const char* kind);
 
     void setTotalDuration(double seconds);
-    [[nodiscard]] double memberDuration(std::size_t index) const { return durations_[index]; }
-    [[nodiscard]] bool isInstant(std::size_t index) const { return durations_[index] <= 0; }
-    [[nodiscard]] MemberState memberState(std::size_t index) const { return states_[index]; }
+    [[nodiscard]] double memberDuration(std::size_t index) const { return members_[index].duration; }
+    [[nodiscard]] bool isInstant(std::size_t index) const { return members_[index].duration <= 0; }
+    [[nodiscard]] MemberState memberState(std::size_t index) const { return members_[index].state; }
 
     // Each returns false when the step must end at once.
     // Starts member `index` on the target (without running an instant's effect).
@@ -59,9 +59,14 @@ protected:
 private:
     void stopMember(std::size_t index);
 
-    RefVector<FiniteTimeAction> members_;
-    std::vector<double> durations_;
-    std::vector<MemberState> states_;
+    // One record per member, side by side in memory: containers touch them every frame.
+    struct Member {
+        RefPtr<FiniteTimeAction> action;
+        double duration = 0;
+        MemberState state = MemberState::Idle;
+    };
+
+    std::vector<Member> members_;
     double totalDuration_ = 0;
 };
 

@@ -58,10 +58,15 @@ void ActionManager::removeActionAt(Entry& entry, std::size_t index) {
 }
 
 void ActionManager::removeAllActions() {
-    for (Entry* entry : entries_) {
+    // Removing a target erases its entry (outside an update), so walk a copy of the targets.
+    std::vector<Node*> targets;
+    for (const Entry* entry : entries_) {
         if (entry->target != nullptr) {
-            removeAllActionsFromTarget(entry->target);
+            targets.push_back(entry->target);
         }
+    }
+    for (Node* target : targets) {
+        removeAllActionsFromTarget(target);
     }
 }
 

@@ -38,14 +38,16 @@ Sequence* Sequence::reverse() const {
 void Sequence::startWithTarget(Node* target) {
     ActionGroup::startWithTarget(target);
     next_ = 0;
+    nextStart_ = 0;
     cursor_ = 0;
 }
 
 void Sequence::updateAtTime(double seconds) {
     for (; next_ < getMemberCount(); ++next_) {
-        if (!placeMemberAtTime(next_, seconds - memberStart(next_)) || memberState(next_) != MemberState::Done) {
+        if (!placeMemberAtTime(next_, seconds - nextStart_) || memberState(next_) != MemberState::Done) {
             return;
         }
+        nextStart_ = ends_[next_];
     }
 }
 

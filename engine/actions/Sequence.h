@@ -38,6 +38,7 @@ private:
 
     std::vector<double> ends_;  // end time of each member since the start
     std::size_t next_ = 0;      // time mode: the first member not yet done
+    double nextStart_ = 0;      // time mode: its start time
     std::size_t cursor_ = 0;    // progress mode: the member placed last
 };
 

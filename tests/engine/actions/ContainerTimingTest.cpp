@@ -310,6 +310,37 @@ TEST_F(ActionsTest, ElasticEasedSequenceOvershootsAndSettles) {
     EXPECT_FLOAT_EQ(node->getScaleY(), 1);
 }
 
+TEST_F(ActionsTest, EasedSpawnAndRepeatPlaceTheirMembersByTheEasedTime) {
+    Node* other = addNode();
+    node->runAction(EaseIn::create(Spawn::create(MoveBy::create(1, {100, 0}), RotateBy::create(0.5f, 90)), 2));
+    other->runAction(EaseIn::create(Repeat::create(MoveBy::create(0.25f, {10, 0}), 4), 2));
+    runFrame(0.5f);  // eased time 0.25 s
+    EXPECT_NEAR(node->getPositionX(), 25, 1e-3);
+    EXPECT_NEAR(node->getRotation(), 45, 1e-3);
+    EXPECT_NEAR(other->getPositionX(), 10, 1e-3);
+    runFrame(0.25f);  // eased time 0.5625 s
+    EXPECT_NEAR(node->getRotation(), 90, 1e-3);
+    EXPECT_NEAR(other->getPositionX(), 22.5, 1e-3);
+    runFrame(0.25f);
+    EXPECT_NEAR(node->getPositionX(), 100, 1e-4);
+    EXPECT_NEAR(other->getPositionX(), 40, 1e-4);
+    EXPECT_EQ(ActionManager::shared().numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, EndlessElasticLoopRepeatsTheSameCurve) {
+    // An endless elastic in-out ease over two scale steps, as a breathing window does.
+    node->runAction(Repeat::create(
+        EaseElasticInOut::create(Sequence::create(ScaleTo::create(7.3f, 0.9f, 1), ScaleTo::create(5.7f, 1, 1)), 0.3f),
+        2147483647));
+    runFrame(5);
+    const float firstLoop = node->getScaleX();
+    runFrame(8);
+    EXPECT_NEAR(node->getScaleX(), 1, 1e-6);
+    runFrame(5);
+    EXPECT_NEAR(node->getScaleX(), firstLoop, 1e-5);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+}
+
 TEST_F(ActionsTest, SequenceDrivenBackAndForthKeepsTheStartOfEachMember) {
     int calls = 0;
     RefPtr<Sequence> sequence =
