@@ -1,0 +1,42 @@
+#include "engine/nodes/QuadGeometry.h"
+
+namespace hx {
+
+namespace {
+
+enum Corner { kBottomLeft = 0, kBottomRight = 1, kTopLeft = 2, kTopRight = 3 };
+
+template <typename T>
+T bilinear(const T (&corners)[4], float u, float v) {
+    return corners[kBottomLeft] * ((1 - u) * (1 - v)) + corners[kBottomRight] * (u * (1 - v)) +
+           corners[kTopLeft] * ((1 - u) * v) + corners[kTopRight] * (u * v);
+}
+
+}  // namespace
+
+TexturedQuad sliceQuad(const TexturedQuad& quad, const Rect& unit) {
+    const float us[4] = {unit.getMinX(), unit.getMaxX(), unit.getMinX(), unit.getMaxX()};
+    const float vs[4] = {unit.getMinY(), unit.getMinY(), unit.getMaxY(), unit.getMaxY()};
+    TexturedQuad slice = quad;
+    for (int corner = 0; corner < 4; ++corner) {
+        slice.position[corner] = bilinear(quad.position, us[corner], vs[corner]);
+        slice.texCoord[corner] = bilinear(quad.texCoord, us[corner], vs[corner]);
+    }
+    return slice;
+}
+
+void drawLocalQuads(Renderer& renderer, Texture2D* texture, const std::vector<TexturedQuad>& localQuads,
+                    const AffineTransform& nodeToWorld, BlendFunc blend, std::vector<TexturedQuad>& scratch) {
+    if (localQuads.empty()) {
+        return;
+    }
+    scratch = localQuads;
+    for (TexturedQuad& quad : scratch) {
+        for (Vec2& corner : quad.position) {
+            corner = nodeToWorld.apply(corner);
+        }
+    }
+    renderer.drawQuads(texture, scratch.data(), scratch.size(), blend);
+}
+
+}  // namespace hx

@@ -1,0 +1,58 @@
+#include "engine/nodes/RenderTexture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/assets/Texture2D.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Sprite.h"
+
+namespace hx {
+
+namespace {
+
+uint8_t toByte(float component) {
+    if (!(component > 0)) {  // also NaN
+        return 0;
+    }
+    return static_cast<uint8_t>(std::lround(std::min(component, 1.0f) * 255));
+}
+
+}  // namespace
+
+RenderTexture* RenderTexture::create(int width, int height) {
+    return makeAutoreleased<RenderTexture>(width, height);
+}
+
+RenderTexture::RenderTexture(int width, int height) : sprite_(Sprite::create()) {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+        log("RenderTexture: cannot make a picture of %d x %d", width, height);
+        return;
+    }
+    const auto bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    texture_ = Texture2D::createWithPixels(width, height, std::vector<uint8_t>(bytes, 0));
+    sprite_->initWithTexture(texture_.get());
+    setContentSize(sprite_->getContentSize());
+    sprite_->setPosition(Vec2(getContentSize().width / 2, getContentSize().height / 2));
+    addChild(sprite_.get());
+}
+
+RenderTexture::~RenderTexture() = default;
+
+void RenderTexture::clear(Color4F color) {
+    if (!texture_) {
+        return;
+    }
+    // Texture pixels carry premultiplied alpha.
+    const float alpha = std::clamp(color.a, 0.0f, 1.0f);
+    const uint8_t pixel[4] = {toByte(color.r * alpha), toByte(color.g * alpha), toByte(color.b * alpha), toByte(alpha)};
+    std::vector<uint8_t>& pixels = texture_->getMutablePixels();
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        std::copy(std::begin(pixel), std::end(pixel), pixels.begin() + static_cast<long>(i));
+    }
+    texture_->markPixelsChanged();
+}
+
+}  // namespace hx
