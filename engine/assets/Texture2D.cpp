@@ -5,22 +5,6 @@
 
 namespace hx {
 
-namespace {
-
-std::vector<uint8_t> premultiplied(const std::vector<uint8_t>& straight) {
-    std::vector<uint8_t> out(straight.size());
-    for (std::size_t i = 0; i + 3 < straight.size(); i += 4) {
-        const unsigned alpha = straight[i + 3];
-        for (std::size_t c = 0; c < 3; ++c) {
-            out[i + c] = static_cast<uint8_t>((straight[i + c] * alpha + 127) / 255);
-        }
-        out[i + 3] = static_cast<uint8_t>(alpha);
-    }
-    return out;
-}
-
-}  // namespace
-
 Texture2D* Texture2D::createWithImage(const Image& image) {
     auto* texture = new Texture2D();
     if (!texture->initWithImage(image)) {
@@ -43,11 +27,25 @@ Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_
 
 Texture2D::~Texture2D() = default;
 
+void Texture2D::premultiplyAlpha(std::vector<uint8_t>& rgba) {
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned alpha = rgba[i + 3];
+        if (alpha == 255) {
+            continue;
+        }
+        for (std::size_t c = 0; c < 3; ++c) {
+            rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * alpha + 127) / 255);
+        }
+    }
+}
+
 bool Texture2D::initWithImage(const Image& image) {
     if (image.isEmpty()) {
         return false;
     }
-    return initWithPixels(image.getWidth(), image.getHeight(), premultiplied(image.getData()));
+    std::vector<uint8_t> pixels = image.getData();
+    premultiplyAlpha(pixels);
+    return initWithPixels(image.getWidth(), image.getHeight(), std::move(pixels));
 }
 
 bool Texture2D::initWithPixels(int width, int height, std::vector<uint8_t> premultipliedRgba) {

@@ -32,6 +32,9 @@ public:
     Texture2D() = default;
     ~Texture2D() override;
 
+    // Turns straight-alpha RGBA into premultiplied RGBA (safe on any thread).
+    static void premultiplyAlpha(std::vector<uint8_t>& rgba);
+
     // Premultiplies the image's straight alpha.
     bool initWithImage(const Image& image);
     bool initWithPixels(int width, int height, std::vector<uint8_t> premultipliedRgba);

@@ -15,10 +15,14 @@ TextureCache* sharedCache = nullptr;
 const char* const kDeliveryKey = "hx.TextureCache.deliverCompletions";
 
 // A texture held by the cache alone (no autorelease, so "unused" is exact from the start).
-RefPtr<Texture2D> makeTexture(const Image& image, const std::string& key) {
+// The worker hands over pixels it has premultiplied already.
+RefPtr<Texture2D> makeTexture(Image& image, const std::string& key, bool premultiplied) {
     auto* texture = new Texture2D();
     RefPtr<Texture2D> held;
-    if (texture->initWithImage(image)) {
+    const bool ok =
+        premultiplied ? texture->initWithPixels(image.getWidth(), image.getHeight(), std::move(image.getMutableData()))
+                      : texture->initWithImage(image);
+    if (ok) {
         texture->setPath(key);
         held = texture;
     }
@@ -71,7 +75,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         log("TextureCache: cannot decode %s: %s", key.c_str(), image.getError().c_str());
         return nullptr;
     }
-    RefPtr<Texture2D> texture = makeTexture(image, key);
+    RefPtr<Texture2D> texture = makeTexture(image, key, false);
     if (texture) {
         textures_[key] = texture;
     }
@@ -151,7 +155,7 @@ void TextureCache::adoptDecoded(Decoded& decoded) {
     if (textureForKey(decoded.key) != nullptr) {
         return;  // loaded synchronously meanwhile
     }
-    if (RefPtr<Texture2D> texture = makeTexture(decoded.image, decoded.key)) {
+    if (RefPtr<Texture2D> texture = makeTexture(decoded.image, decoded.key, true)) {
         textures_[decoded.key] = texture;
     }
 }
@@ -207,6 +211,9 @@ void TextureCache::workerLoop() {
         ++decoding_;
         lock.unlock();
         decoded.ok = decoded.image.initWithImageFile(decoded.key);
+        if (decoded.ok) {
+            Texture2D::premultiplyAlpha(decoded.image.getMutableData());
+        }
         lock.lock();
         decoded_.push_back(std::move(decoded));
         --decoding_;

@@ -76,7 +76,7 @@ private:
     };
     struct Decoded {
         std::string key;
-        Image image;
+        Image image;  // its pixels premultiplied by the worker
         bool ok = false;
     };
 
