@@ -1,0 +1,209 @@
+#include "game/scene/HXLayer.h"
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Scene.h"
+#include "engine/runtime/NotificationCenter.h"
+#include "game/actions/HXActionManager.h"
+#include "game/app/HXGlobals.h"
+#include "game/app/HXPlatformHelper.h"
+#include "game/hud/HXHUDLayer.h"
+#include "game/state/HXGameManager.h"
+#include "game/widgets/HXObject.h"
+
+namespace {
+
+constexpr int kTapIntervalCount = 5;
+constexpr float kInitialTapInterval = 100.0f;
+
+}  // namespace
+
+hx::Scene* HXLayer::sceneWithName(const std::string& name) {
+    hx::Scene* scene = hx::Scene::create();
+    HXHUDLayer* hudLayer = HXHUDLayer::create();
+    scene->addChild(hudLayer, kHudZOrder);
+    HXLayer* location = createWithName(name);
+    location->setTag(kTag);
+    scene->addChild(location, kZOrder, kTag);
+    location->hud = hudLayer;
+    return scene;
+}
+
+HXLayer* HXLayer::createWithName(const std::string& name) {
+    HXPlatformHelper::logEvent("Level_" + name + "_Start");
+    auto* layer = new HXLayer();
+    layer->initWithName(name);
+    layer->autorelease();
+    return layer;
+}
+
+HXLayer::HXLayer() = default;
+
+HXLayer::~HXLayer() {
+    hx::NotificationCenter::shared().removeAllObservers(this);
+}
+
+bool HXLayer::init() {
+    locationName = nextScene;
+    hud = nullptr;
+    PanZoomLayer::init();
+    const float w = screenSize.width;
+    const float h = screenSize.height;
+    panBoundsRect = hx::Rect(-w / 2, -h / 2, w, h);
+    setMinScale(1.0f);
+    setMaxScale(1.5f);
+    setmaxTouchDistanceToClick(0.05f * w);
+    initCommandTypeByName();
+    actionManager = HXActionManager::sharedActionManager();
+    gameManager = HXGameManager::sharedGameManager();
+    setTouchEnabled(true);
+    touchableSprites.clear();
+    savedSprites.clear();
+    allObjects.clear();
+    closeupOpen = false;
+    currentCloseup = "none";
+    minigameComplete = false;
+    selectedSprite = "none";
+    observeNotifications();
+    resetTapIntervals();
+    return true;
+}
+
+void HXLayer::observeNotifications() {
+    auto& centre = hx::NotificationCenter::shared();
+    centre.addObserver(this, "ResumeScene", [this](hx::Ref*) { resumeScene(); });
+    centre.addObserver(this, "ShowHint", [this](hx::Ref*) { showHint(); });
+    centre.addObserver(this, "VideoPlaybackFinished", [this](hx::Ref*) { onVideoPlaybackFinished(); });
+}
+
+void HXLayer::resetTapIntervals() {
+    tapIntervals.assign(kTapIntervalCount, kInitialTapInterval);
+    lastTapTime = hx::Clock::shared().wallSeconds();
+}
+
+bool HXLayer::initWithName(const std::string& /*name*/) {
+    init();
+    // The build from the description comes with HXSceneBuilder.
+    loadScene();
+    return true;
+}
+
+void HXLayer::onEnter() {
+    PanZoomLayer::onEnter();
+}
+
+void HXLayer::processTouch(const hx::Vec2& /*point*/) {}
+void HXLayer::saveScene() {}
+void HXLayer::saveMinigame(pugi::xml_node& /*node*/) {}
+void HXLayer::loadScene() {}
+void HXLayer::loadMinigame(pugi::xml_node& /*node*/) {}
+bool HXLayer::onBackClicked() {
+    return false;
+}
+void HXLayer::startMinigame() {}
+void HXLayer::completeMinigame() {}
+void HXLayer::processMinigame(const std::string& /*name*/) {}
+void HXLayer::processMinigameWithTouch(const hx::Vec2& /*point*/) {}
+
+void HXLayer::addSpritesFromXMLNode(const pugi::xml_node& /*node*/, hx::Node* /*parent*/, float /*scale*/,
+                                    float /*originX*/, float /*originY*/, float /*width*/, float /*height*/,
+                                    hx::RefVector<hx::Node>& /*touchableList*/, SceneType /*type*/,
+                                    hx::RefVector<hx::Node>* /*closeupNodeList*/, CoordType /*coordType*/) {}
+
+void HXLayer::addBorderSprites(hx::RefVector<hx::Node>& /*closeupNodeList*/, float /*scale*/, float /*centreX*/,
+                               float /*centreY*/, float /*width*/, float /*height*/, int /*closeupType*/) {}
+
+void HXLayer::initCommandTypeByName() {
+    static const std::pair<const char*, ScriptCommandType> kWords[] = {
+        {"hide_closeup", ScriptCommandType::HideCloseup},
+        {"show_journal", ScriptCommandType::ShowJournal},
+        {"hide_hud", ScriptCommandType::HideHud},
+        {"show_inventory", ScriptCommandType::ShowInventory},
+        {"hide_inventory", ScriptCommandType::HideInventory},
+        {"show_prof", ScriptCommandType::ShowProf},
+        {"hide_prof", ScriptCommandType::HideProf},
+        {"hide_prof_text", ScriptCommandType::HideProfText},
+        {"start_minigame", ScriptCommandType::StartMinigame},
+        {"clear_profile", ScriptCommandType::ClearProfile},
+        {"show_rate", ScriptCommandType::ShowRate},
+        {"show_closeup", ScriptCommandType::ShowCloseup},
+        {"goto_scene", ScriptCommandType::GotoScene},
+        {"add_page", ScriptCommandType::AddPage},
+        {"add_item", ScriptCommandType::AddItem},
+        {"remove_item", ScriptCommandType::RemoveItem},
+        {"show_prof_text", ScriptCommandType::ShowProfText},
+        {"if", ScriptCommandType::If},
+        {"is_shown", ScriptCommandType::IsShown},
+        {"is_active", ScriptCommandType::IsActive},
+        {"check_variable", ScriptCommandType::CheckVariable},
+        {"set_variable", ScriptCommandType::SetVariable},
+        {"increase_variable", ScriptCommandType::IncreaseVariable},
+        {"decrease_variable", ScriptCommandType::DecreaseVariable},
+        {"set_busy", ScriptCommandType::SetBusy},
+        {"delay", ScriptCommandType::Delay},
+        {"run_script", ScriptCommandType::RunScript},
+        {"run_action", ScriptCommandType::RunAction},
+        {"stop_all_actions", ScriptCommandType::StopAllActions},
+        {"remove", ScriptCommandType::Remove},
+        {"appear", ScriptCommandType::Appear},
+        {"on_click_with", ScriptCommandType::OnClickWith},
+        {"echo", ScriptCommandType::Echo},
+        {"set_shown", ScriptCommandType::SetShown},
+        {"set_hidden", ScriptCommandType::SetHidden},
+        {"set_active", ScriptCommandType::SetActive},
+        {"set_inactive", ScriptCommandType::SetInactive},
+        {"set_anchor", ScriptCommandType::SetAnchor},
+        {"add_hint", ScriptCommandType::AddHint},
+        {"remove_hint", ScriptCommandType::RemoveHint},
+        {"sound", ScriptCommandType::Sound},
+        {"play_video", ScriptCommandType::PlayVideo},
+        {"hide_particle_system", ScriptCommandType::HideParticleSystem},
+        {"stop_particle_system", ScriptCommandType::StopParticleSystem},
+        {"show_particle_system", ScriptCommandType::ShowParticleSystem},
+        {"set_zoom", ScriptCommandType::SetZoom},
+    };
+    commandTypes.clear();
+    for (const auto& [word, type] : kWords) {
+        commandTypes.emplace(word, type);
+    }
+}
+
+// The interpreter (HXScriptInterpreter) takes these over.
+void HXLayer::runScript(const std::string& /*script*/) {}
+void HXLayer::runCommand(const std::string& /*command*/) {}
+bool HXLayer::evaluate(const std::string& /*condition*/) {
+    return false;
+}
+void HXLayer::runEndScript() {
+    runScript(scriptNamed("end"));
+}
+void HXLayer::runVideoScript() {
+    runScript(scriptNamed("video"));
+}
+
+std::string HXLayer::scriptNamed(const std::string& name) const {
+    auto found = scripts.find(name);
+    return found == scripts.end() ? std::string() : found->second;
+}
+
+// Pausing, hints and videos come with the interaction issue.
+void HXLayer::resumeScene() {}
+void HXLayer::showHint() {}
+void HXLayer::onVideoPlaybackFinished() {}
+
+hx::Node* HXLayer::nodeByName(const std::string& name) const {
+    auto found = sprites.find(name);
+    return found == sprites.end() ? nullptr : found->second;
+}
+
+HXObject* HXLayer::objectByName(const std::string& name) const {
+    return objectOf(nodeByName(name));
+}
+
+HXObject* HXLayer::objectOf(hx::Node* node) {
+    return dynamic_cast<HXObject*>(node);
+}
+
+const HXObject* HXLayer::objectOf(const hx::Node* node) {
+    return dynamic_cast<const HXObject*>(node);
+}
