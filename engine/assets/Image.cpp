@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <string>
 
 #include "engine/base/Log.h"
 
@@ -26,6 +27,11 @@ bool Image::initWithImageData(const uint8_t* data, std::size_t size) {
     int width = 0;
     int height = 0;
     int channels = 0;
+    if (stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) != 0 &&
+        (width > kMaxSide || height > kMaxSide)) {
+        error_ = "picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large";
+        return false;
+    }
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);
     if (pixels == nullptr) {
         const char* reason = stbi_failure_reason();

@@ -11,6 +11,10 @@ namespace hx {
 // Decodes PNG and JPEG (and the other formats stb_image knows) from bytes or from a file.
 class Image {
 public:
+    // Larger pictures are refused: no texture of the game comes near, and a forged header
+    // must not make us allocate gigabytes.
+    static constexpr int kMaxSide = 16384;
+
     Image() = default;
 
     // False (with `getError()` saying why) when the bytes are not a picture.

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -168,6 +169,28 @@ TEST_F(SdlRendererTest, QuadsWithoutATextureDrawInTheirColour) {
     renderer_->drawQuads(nullptr, &quad, 1, BlendFunc::alphaNonPremultiplied());
     renderer_->endFrame();
     EXPECT_GT(at(renderer_->captureFrame(), 10, 10).b, 240);
+}
+
+TEST_F(SdlRendererTest, AWindowRendererKeepsItsLastFrameToo) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    }
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        std::unique_ptr<SdlRenderer> onWindow = SdlRenderer::createForWindow(window);
+        ASSERT_NE(onWindow, nullptr);
+        RefPtr<Sprite> red = solidSprite("red.png", Color4B{255, 0, 0, 255}, Rect(0, 0, 16, 8));
+        onWindow->beginFrame(Size(kWidth, kHeight), Color4B{0, 0, 0, 255});
+        red->visit(*onWindow, AffineTransform::identity());
+        onWindow->endFrame();
+        const Image frame = onWindow->captureFrame();
+        ASSERT_FALSE(frame.isEmpty());
+        EXPECT_GT(at(frame, 4, kHeight - 3).r, 240);
+        EXPECT_LT(at(frame, 4, 3).r, 10);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(SdlRendererTest, NothingToWriteBeforeTheFirstFrame) {

@@ -217,5 +217,14 @@ TEST(ImageTest, RejectsDataThatIsNoPicture) {
     EXPECT_TRUE(image.isEmpty());
 }
 
+TEST(ImageTest, RefusesPicturesClaimingAHugeSize) {
+    // A PNG signature and header claiming 100000 x 100000 pixels, with no pixel data.
+    const uint8_t header[] = {0x89, 'P',  'N',  'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
+                              1,    0x86, 0xA0, 0,   1,    0x86, 0xA0, 8,    6, 0, 0, 0,  0,   0,   0,   0};
+    Image image;
+    EXPECT_FALSE(image.initWithImageData(header, sizeof header));
+    EXPECT_NE(image.getError().find("too large"), std::string::npos) << image.getError();
+}
+
 }  // namespace
 }  // namespace hx
