@@ -1,6 +1,13 @@
-#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("hxplay: not yet playable");
-    return 0;
+#include "hosts/desktop/PlayerMain.h"
+
+// The game's desktop start-up installs its hooks here (hx::desktop::GameStartup::install) before
+// the player runs; without them the player runs an empty engine scene.
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return hx::desktop::PlayerMain::run(args, hx::desktop::PlayerEnvironment::fromProcess(), std::cin, std::cout,
+                                        std::cerr);
 }

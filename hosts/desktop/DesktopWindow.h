@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "hosts/desktop/MouseGestureMapper.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace hx::desktop {
+
+class Player;
+
+// The player's SDL window: the mouse and keyboard as the device's fingers and back key, focus as
+// the application's background and foreground, and the pace of real-time frames.
+class DesktopWindow {
+public:
+    // What the window's events may do to the player.
+    enum class Input {
+        all,       // fingers, back key, focus and closing (a person plays)
+        closeOnly  // only closing (a script plays)
+    };
+
+    // Null, with `error` set, when SDL has no window to give.
+    static std::unique_ptr<DesktopWindow> open(Size sizeInPoints, std::string& error);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    [[nodiscard]] SDL_Window* sdlWindow() const { return window_; }
+
+    // Handles the events waiting, for up to `waitSeconds` when there are none.
+    void pumpEvents(Player& player, Input input, double waitSeconds = 0);
+    // Sleeps until `interval` seconds have passed since the previous call.
+    void pace(double interval);
+    // Runs real-time frames at the director's animation interval until the window is closed.
+    void runInteractive(Player& player);
+
+private:
+    DesktopWindow(SDL_Window* window, Size sizeInPoints);
+    void handleEvent(const SDL_Event& event, Player& player, Input input);
+    void handleInput(const SDL_Event& event, Player& player);
+    void handleFocus(bool gained, Player& player);
+    [[nodiscard]] Vec2 toPoints(int x, int y) const;
+
+    SDL_Window* window_;
+    Size sizeInPoints_;
+    MouseGestureMapper mapper_;
+    double lastPace_ = 0;
+};
+
+}  // namespace hx::desktop

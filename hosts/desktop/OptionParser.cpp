@@ -1,0 +1,247 @@
+#include "hosts/desktop/OptionParser.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <functional>
+#include <string_view>
+
+#include "hosts/desktop/TextNumbers.h"
+
+#ifndef HX_DEFAULT_DATA_DIR
+#define HX_DEFAULT_DATA_DIR "data"
+#endif
+
+namespace hx::desktop {
+
+namespace {
+
+// Applies a value to the options; returns what is wrong with it, or "".
+using ApplyValue = std::function<std::string(PlayerOptions&, const std::string&)>;
+
+struct OptionSpec {
+    std::string_view name;
+    bool takesValue;
+    ApplyValue apply;
+};
+
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+bool isTwoLowerCaseLetters(std::string_view code) {
+    return code.size() == 2 && code[0] >= 'a' && code[0] <= 'z' && code[1] >= 'a' && code[1] <= 'z';
+}
+
+std::string applyNonEmpty(std::string& field, const std::string& value, std::string_view what) {
+    if (value.empty()) {
+        return std::string(what) + " must not be empty";
+    }
+    field = value;
+    return "";
+}
+
+const std::array<OptionSpec, 11>& optionTable() {
+    static const std::array<OptionSpec, 11> table{{
+        {"--data", true,
+         [](PlayerOptions& o, const std::string& v) { return applyNonEmpty(o.dataDir, v, "the data folder"); }},
+        {"--save-dir", true,
+         [](PlayerOptions& o, const std::string& v) { return applyNonEmpty(o.saveDir, v, "the save folder"); }},
+        {"--size", true,
+         [](PlayerOptions& o, const std::string& v) -> std::string {
+             const auto size = TextNumbers::parseSize(v);
+             if (!size) {
+                 return "the size must be WxH in whole points, each from 1 to " +
+                        std::to_string(TextNumbers::kMaxSide) + " (got '" + v + "')";
+             }
+             o.size = *size;
+             return "";
+         }},
+        {"--lang", true,
+         [](PlayerOptions& o, const std::string& v) -> std::string {
+             if (!isTwoLowerCaseLetters(v)) {
+                 return "the language must be two lower-case letters such as de or ja (got '" + v + "')";
+             }
+             o.language = v;
+             return "";
+         }},
+        {"--seed", true,
+         [](PlayerOptions& o, const std::string& v) -> std::string {
+             const auto seed = TextNumbers::parseInteger(v);
+             if (!seed) {
+                 return "the seed must be a whole number (got '" + v + "')";
+             }
+             o.seed = *seed;
+             return "";
+         }},
+        {"--epoch", true,
+         [](PlayerOptions& o, const std::string& v) -> std::string {
+             const auto epoch = TextNumbers::parseInteger(v);
+             if (!epoch || *epoch < 0) {
+                 return "the epoch must be a whole number of seconds, 0 or more (got '" + v + "')";
+             }
+             o.epoch = *epoch;
+             return "";
+         }},
+        {"--headless", false,
+         [](PlayerOptions& o, const std::string&) {
+             o.headless = true;
+             return std::string();
+         }},
+        {"--script", true,
+         [](PlayerOptions& o, const std::string& v) { return applyNonEmpty(o.script, v, "the script file"); }},
+        {"--mute", false,
+         [](PlayerOptions& o, const std::string&) {
+             o.mute = true;
+             return std::string();
+         }},
+        {"--renderer", true,
+         [](PlayerOptions& o, const std::string& v) -> std::string {
+             if (v == "null") {
+                 o.renderer = RendererKind::null;
+             } else if (v == "sdl") {
+                 o.renderer = RendererKind::sdl;
+             } else {
+                 return "the renderer must be null or sdl (got '" + v + "')";
+             }
+             return "";
+         }},
+        {"--start", true,
+         [](PlayerOptions& o, const std::string& v) { return applyNonEmpty(o.startLocation, v, "the location"); }},
+    }};
+    return table;
+}
+
+const OptionSpec* findOption(std::string_view name) {
+    for (const auto& spec : optionTable()) {
+        if (spec.name == name) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+OptionParseResult failure(std::string message) {
+    OptionParseResult result;
+    result.outcome = OptionParseResult::Outcome::error;
+    result.error = std::move(message);
+    return result;
+}
+
+PlayerOptions defaultOptions(const PlayerEnvironment& env) {
+    PlayerOptions options;
+    options.dataDir = env.defaultDataDir;
+    options.saveDir = OptionParser::defaultSaveDir(env);
+    options.language = OptionParser::defaultLanguage(env);
+    return options;
+}
+
+}  // namespace
+
+PlayerEnvironment PlayerEnvironment::fromProcess() {
+    PlayerEnvironment env;
+    env.home = environmentValue("HOME");
+    if (env.home.empty()) {
+        if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr) {
+            env.home = user->pw_dir;
+        }
+    }
+    env.xdgDataHome = environmentValue("XDG_DATA_HOME");
+    env.lcAll = environmentValue("LC_ALL");
+    env.lcMessages = environmentValue("LC_MESSAGES");
+    env.lang = environmentValue("LANG");
+    env.defaultDataDir = HX_DEFAULT_DATA_DIR;
+    return env;
+}
+
+OptionParseResult OptionParser::parse(const std::vector<std::string>& args, const PlayerEnvironment& env) {
+    OptionParseResult result;
+    result.options = defaultOptions(env);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            result.outcome = OptionParseResult::Outcome::help;
+            return result;
+        }
+        const auto equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const OptionSpec* spec = findOption(name);
+        if (spec == nullptr) {
+            return failure(arg.starts_with("-") ? "unknown option '" + name + "'"
+                                                : "unexpected argument '" + arg + "'");
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            if (!spec->takesValue) {
+                return failure("option " + name + " takes no value");
+            }
+            value = arg.substr(equals + 1);
+        } else if (spec->takesValue) {
+            if (i + 1 >= args.size()) {
+                return failure("option " + name + " needs a value");
+            }
+            value = args[++i];
+        }
+        if (std::string problem = spec->apply(result.options, value); !problem.empty()) {
+            return failure(name + ": " + problem);
+        }
+    }
+    return result;
+}
+
+std::string OptionParser::usage() {
+    return "usage: hxplay [--data DIR] [--save-dir DIR] [--size WxH] [--lang CODE] [--seed N] [--epoch SECONDS]\n"
+           "              [--headless] [--script FILE|-] [--mute] [--renderer null|sdl] [--start LOCATION]\n"
+           "\n"
+           "  --data DIR         the game's data root (default: the demo data built with the project)\n"
+           "  --save-dir DIR     where the common state and the profiles are written\n"
+           "                     (default: $XDG_DATA_HOME/hxgame/ or ~/.local/share/hxgame/)\n"
+           "  --size WxH         the window size in points (default 1280x800)\n"
+           "  --lang CODE        the device language, two lower-case letters (default: from the locale)\n"
+           "  --seed N           seed of the random generator (default: the clock)\n"
+           "  --epoch SECONDS    the game's clock at the first frame when headless (default 1000000)\n"
+           "  --headless         no window, no audio device, 1/60 s of virtual time per frame\n"
+           "  --script FILE      run driver commands from FILE ('-': standard input), then exit\n"
+           "  --mute             record sound requests instead of playing them\n"
+           "  --renderer KIND    null (draws nothing) or sdl (default; off-screen when headless)\n"
+           "  --start LOCATION   launch into LOCATION instead of the title scene\n"
+           "  --help             this text\n"
+           "\n"
+           "In the window the mouse is one finger; a right-button drag or Ctrl + wheel pinches about the\n"
+           "window centre; Escape or Backspace is the back key. See docs/driver.md for the script commands.\n";
+}
+
+std::string OptionParser::languageOfLocale(const std::string& locale) {
+    const std::string_view code = std::string_view(locale).substr(0, 2);
+    const bool endsThere =
+        locale.size() == 2 ||
+        (locale.size() > 2 && (locale[2] == '_' || locale[2] == '.' || locale[2] == '@' || locale[2] == '-'));
+    return isTwoLowerCaseLetters(code) && endsThere ? std::string(code) : "";
+}
+
+std::string OptionParser::defaultSaveDir(const PlayerEnvironment& env) {
+    // The XDG rules ignore a relative XDG_DATA_HOME.
+    if (env.xdgDataHome.starts_with('/')) {
+        return env.xdgDataHome + "/hxgame/";
+    }
+    if (!env.home.empty()) {
+        return env.home + "/.local/share/hxgame/";
+    }
+    return "hxgame/";
+}
+
+std::string OptionParser::defaultLanguage(const PlayerEnvironment& env) {
+    // The first locale variable that is set decides, as in the C library.
+    for (const std::string* locale : {&env.lcAll, &env.lcMessages, &env.lang}) {
+        if (!locale->empty()) {
+            const std::string code = languageOfLocale(*locale);
+            return code.empty() ? "en" : code;
+        }
+    }
+    return "en";
+}
+
+}  // namespace hx::desktop

@@ -1,0 +1,203 @@
+#include "hosts/desktop/Player.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/backends/audio/AudioEngine.h"
+#include "engine/backends/audio/RecordingAudioEngine.h"
+#include "engine/backends/audio/SdlMixerAudioEngine.h"
+#include "engine/backends/render/Renderer.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/TouchDispatcher.h"
+#include "game/app/HXPlatformHelper.h"
+#include "game/app/HXRecordingPlatformHost.h"
+#include "hosts/desktop/DumpRegistry.h"
+#include "hosts/desktop/GameStartup.h"
+#include "hosts/desktop/NodeResolverRegistry.h"
+#include "hosts/desktop/PlayerDumpSections.h"
+#include "hosts/desktop/StageQuery.h"
+
+namespace hx::desktop {
+
+namespace {
+
+// Until the game registers its own, plain names are looked up among the location layer's nodes.
+Node* findInLocationLayer(const std::string& name) {
+    const Node* layer = StageQuery::locationLayer();
+    return layer != nullptr ? StageQuery::findDescendant(*layer, name) : nullptr;
+}
+
+void deliverToDispatcher(const TouchEvent& event) {
+    auto& dispatcher = TouchDispatcher::shared();
+    switch (event.phase) {
+        case TouchEvent::Phase::down:
+            dispatcher.touchBegan(event.id, event.point);
+            break;
+        case TouchEvent::Phase::move:
+            dispatcher.touchMoved(event.id, event.point);
+            break;
+        case TouchEvent::Phase::up:
+            dispatcher.touchEnded(event.id, event.point);
+            break;
+        case TouchEvent::Phase::cancel:
+            dispatcher.touchCancelled(event.id, event.point);
+            break;
+    }
+}
+
+}  // namespace
+
+Player::Player(PlayerOptions options, PlayerBackends backends)
+    : options_(std::move(options)),
+      backends_(std::move(backends)),
+      host_(std::make_unique<HXRecordingPlatformHost>(options_.language)) {
+    prepareClockAndRandom();
+    prepareFiles();
+    prepareAudio();
+    HXPlatformHelper::setHost(host_.get());
+    Director::shared().setWinSize(options_.size);
+    Director::shared().setRenderer(backends_.renderer.get());
+    registerDumpSections();
+    NodeResolverRegistry::shared().addDefault("", findInLocationLayer);
+}
+
+Player::~Player() {
+    for (const std::string& name : ownSections_) {
+        DumpRegistry::shared().remove(name);
+    }
+    if (HXPlatformHelper::host() == host_.get()) {
+        HXPlatformHelper::setHost(nullptr);
+    }
+    if (Director::shared().getRenderer() == backends_.renderer.get()) {
+        Director::shared().setRenderer(nullptr);
+    }
+}
+
+void Player::prepareClockAndRandom() const {
+    if (options_.headless) {
+        Clock::shared().makeVirtual(options_.epoch);
+    }
+    Random::shared().seed(options_.seed.value_or(Clock::shared().wallSeconds()));
+}
+
+void Player::prepareFiles() const {
+    std::error_code error;
+    if (!std::filesystem::is_directory(options_.dataDir, error)) {
+        hx::log("hxplay: there is no data folder at %s; the game will find none of its files",
+                options_.dataDir.c_str());
+    }
+    FileUtils::shared().setDataRoot(options_.dataDir);
+    FileUtils::shared().setWritablePath(options_.saveDir);
+}
+
+void Player::prepareAudio() const {
+    if (options_.headless || options_.mute) {
+        AudioEngine::setShared(std::make_unique<RecordingAudioEngine>());
+    } else {
+        AudioEngine::setShared(std::make_unique<SdlMixerAudioEngine>());
+    }
+}
+
+void Player::registerDumpSections() {
+    ownSections_ = PlayerDumpSections::addDefaults(DumpRegistry::shared(), frameStats_, *host_);
+}
+
+void Player::launch() {
+    timed([this] { GameStartup::launch(options_); });
+    // The game's launch may seed the generator from its clock; a seed given on the command line wins.
+    if (options_.seed) {
+        Random::shared().seed(*options_.seed);
+    }
+}
+
+void Player::timed(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    frameStats_.addWork(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
+void Player::runFrame(double delta) {
+    if (options_.headless) {
+        Clock::shared().advance(delta);
+    }
+    Director& director = Director::shared();
+    if (inBackground_ || !director.isAnimating()) {
+        return;
+    }
+    timed([&director, delta] { director.mainLoop(static_cast<float>(delta)); });
+    frameStats_.endFrame();
+    if (afterFrame_) {
+        afterFrame_();
+    }
+}
+
+void Player::runFrames(int64_t count) {
+    for (int64_t i = 0; i < count && !quitRequested_; ++i) {
+        runFrame(kFrameSeconds);
+    }
+}
+
+void Player::tap(Vec2 point) {
+    touch({TouchEvent::Phase::down, kTapFingerId, point});
+    touch({TouchEvent::Phase::up, kTapFingerId, point});
+}
+
+void Player::deliverTouch(const TouchEvent& event) {
+    timed([&event] { deliverToDispatcher(event); });
+}
+
+void Player::touch(const TouchEvent& event) {
+    deliverTouch(event);
+    runFrame(kFrameSeconds);
+}
+
+void Player::deliverBack() {
+    timed([] { TouchDispatcher::shared().backKeyPressed(); });
+}
+
+void Player::back() {
+    deliverBack();
+    runFrame(kFrameSeconds);
+}
+
+void Player::videoFinished() {
+    timed([] { GameStartup::videoFinished(); });
+    runFrame(kFrameSeconds);
+}
+
+void Player::enterBackground() {
+    if (inBackground_) {
+        hx::log("hxplay: already in the background");
+        return;
+    }
+    inBackground_ = true;
+    timed([] {
+        TouchDispatcher::shared().cancelAllTouches();
+        GameStartup::enterBackground();
+    });
+    Director::shared().stopAnimation();
+}
+
+void Player::enterForeground() {
+    if (!inBackground_) {
+        hx::log("hxplay: not in the background");
+        return;
+    }
+    inBackground_ = false;
+    timed([] { GameStartup::enterForeground(); });
+}
+
+bool Player::writeScreenshot(const std::string& file) {
+    return canWriteScreenshot() && backends_.renderer->writePng(file);
+}
+
+nlohmann::json Player::dump() {
+    return DumpRegistry::shared().dump();
+}
+
+}  // namespace hx::desktop

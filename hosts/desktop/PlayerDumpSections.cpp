@@ -1,0 +1,114 @@
+#include "hosts/desktop/PlayerDumpSections.h"
+
+#include "engine/backends/audio/AudioEngine.h"
+#include "engine/backends/render/Renderer.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Scene.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/MessageBox.h"
+#include "game/app/HXGlobals.h"
+#include "game/app/HXRecordingPlatformHost.h"
+#include "hosts/desktop/DumpRegistry.h"
+#include "hosts/desktop/FrameStats.h"
+#include "hosts/desktop/StageQuery.h"
+
+namespace hx::desktop {
+
+namespace {
+
+using nlohmann::json;
+
+json messageBoxes() {
+    json boxes = json::array();
+    for (const auto& box : MessageBox::shownBoxes()) {
+        boxes.push_back({{"title", box.title}, {"text", box.text}});
+    }
+    return boxes;
+}
+
+json scene() {
+    const Scene* current = StageQuery::currentScene();
+    if (current == nullptr) {
+        return {{"class", nullptr}, {"transitioning", Director::shared().isTransitioning()}};
+    }
+    const Node* layer = StageQuery::locationLayer();
+    return {
+        {"class", StageQuery::className(layer != nullptr ? *layer : *current)},
+        {"transitioning", Director::shared().isTransitioning()},
+    };
+}
+
+json globals() {
+    return {
+        {"screenSize", {screenSize.width, screenSize.height}},
+        {"scaleFactor", scaleFactor},
+        {"spriteScale", spriteScale},
+        {"textureSuffix", textureSuffix},
+        {"languageSuffix", languageSuffix},
+        {"interfaceFontName", interfaceFontName},
+        {"interfaceFontPngName", interfaceFontPngName},
+        {"maxHogItems", maxHogItems},
+        {"nextScene", nextScene},
+        {"texturesLoaded", texturesLoaded},
+        {"interfaceTextureName", interfaceTextureName},
+        {"itemsTextureName", itemsTextureName},
+    };
+}
+
+json render() {
+    const Renderer* renderer = Director::shared().getRenderer();
+    if (renderer == nullptr) {
+        return json(json::value_t::discarded);
+    }
+    return {{"drawCalls", renderer->drawCallsLastFrame()}, {"quads", renderer->quadsLastFrame()}};
+}
+
+json audio() {
+    const AudioSnapshot snapshot = AudioEngine::shared().snapshot();
+    return {
+        {"music",
+         {
+             {"file", snapshot.music.file},
+             {"playing", snapshot.music.playing},
+             {"paused", snapshot.music.paused},
+             {"volume", snapshot.music.volume},
+         }},
+        {"effectsVolume", snapshot.effectsVolume},
+        {"looped", snapshot.looped},
+        {"played", snapshot.played},
+    };
+}
+
+json hostCalls(const HXRecordingPlatformHost& host) {
+    json calls = json::array();
+    for (const auto& call : host.calls()) {
+        calls.push_back({{"method", call.method}, {"args", call.args}});
+    }
+    return {{"calls", calls}};
+}
+
+}  // namespace
+
+std::vector<std::string> PlayerDumpSections::addDefaults(DumpRegistry& registry, FrameStats& stats,
+                                                         const HXRecordingPlatformHost& host) {
+    registry.addDefault("time", [] { return json(Director::shared().getGameTime()); });
+    registry.addDefault("frame", [] { return json(Director::shared().getTotalFrames()); });
+    registry.addDefault("log", [] { return json(Log::recentLines()); });
+    registry.addDefault("messageBoxes", messageBoxes);
+    registry.addDefault("scene", scene);
+    registry.addDefault("objects", [] { return json::object(); });
+    registry.addDefault("globals", globals);
+    registry.addDefault("render", render);
+    registry.addDefault("audio", audio);
+
+    std::vector<std::string> bound;
+    if (registry.addDefault("perf", [&stats] { return stats.report(); })) {
+        bound.emplace_back("perf");
+    }
+    if (registry.addDefault("host", [&host] { return hostCalls(host); })) {
+        bound.emplace_back("host");
+    }
+    return bound;
+}
+
+}  // namespace hx::desktop

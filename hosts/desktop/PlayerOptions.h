@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+namespace hx::desktop {
+
+enum class RendererKind { null, sdl };
+
+// Everything the command line decides, with the defaults already filled in.
+struct PlayerOptions {
+    std::string dataDir;
+    std::string saveDir;
+    Size size{1280, 800};
+    std::string language = "en";
+    std::optional<int64_t> seed;  // none: seeded from the clock
+    int64_t epoch = 1000000;
+    bool headless = false;
+    std::string script;  // "-" for standard input; empty for none
+    bool mute = false;
+    RendererKind renderer = RendererKind::sdl;
+    std::string startLocation;  // empty: the title scene
+};
+
+}  // namespace hx::desktop
