@@ -51,7 +51,7 @@ bool Image::initWithImageFile(const std::string& fullPath) {
     if (!in) {
         width_ = height_ = 0;
         data_.clear();
-        error_ = "cannot open " + fullPath;
+        error_ = "cannot open the file";
         return false;
     }
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -118,6 +118,11 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (frame == nullptr) {
         return;
     }
+    const SpriteBatch* batch = getBatchNode();
+    if (batch != nullptr && frame->getTexture() != batch->getTexture()) {
+        log("Sprite: frame \"%s\" is not in its batch's texture; the sprite will not be drawn",
+            frame->getName().c_str());
+    }
     RefPtr<SpriteFrame> keep(frame);  // the frame may be the one we hold
     texture_ = frame->getTexture();
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());

@@ -2,6 +2,7 @@
 
 #include "MediaFixture.h"
 #include "RecordingRenderer.h"
+#include "engine/assets/SpriteFrame.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/backends/render/NullRenderer.h"
@@ -114,6 +115,16 @@ TEST_F(SpriteBatchTest, SpritesInsideTheBatchRefuseForeignChildrenToo) {
     RefPtr<Sprite> free = spriteAt(0);
     free->addChild(foreign.get());
     EXPECT_EQ(foreign->getParent(), free.get());
+}
+
+TEST_F(SpriteBatchTest, ASpriteTurnedToAForeignFrameIsLoggedAndLeftOut) {
+    Sprite* sprite = spriteAt(1);
+    batch_->addChild(sprite);
+    batch_->addChild(spriteAt(2));
+    sprite->setSpriteFrame(SpriteFrame::create(other_, Rect(0, 0, 2, 2)));
+    EXPECT_TRUE(logContains("not in its batch's texture"));
+    RecordingRenderer renderer;
+    EXPECT_EQ(drawnOrder(renderer), (std::vector<float>{2}));
 }
 
 TEST_F(SpriteBatchTest, ASpriteLeavingTheBatchDrawsOnItsOwn) {
