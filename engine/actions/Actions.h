@@ -1,6 +1,23 @@
 #pragma once
 
 // Every action kind of the engine, for code that builds animations.
+//
+// Actions are made with their static create(...) (autoreleased, like nodes) and started with
+// node->runAction(action); an action object runs on one node at a time, so use clone() for a copy.
+// reverse() returns a new action or nullptr (logged) for the absolute ones (FadeTo, MoveTo, ...).
+//
+//   // The game's "endless": a repeat with a count, so it still fits in a Sequence or Spawn.
+//   node->runAction(Repeat::create(
+//       Sequence::create(EaseInOut::create(RotateBy::create(1.5f, -4), 1.5f),
+//                        EaseInOut::create(RotateBy::create(1.5f, 4), 1.5f)),
+//       2147483647));
+//   // A delayed call-back: fires on the frame where 0.3 s have passed.
+//   node->runAction(Sequence::create(DelayTime::create(0.3f), CallFuncN::create([](Node* n) { ... })));
+//
+// Timing: every interval accumulates the frame deltas in double from its first step; containers
+// pass the rest of a frame on to the next member in the same frame. A call-back may stop its node's
+// actions or remove the node; the rest of its action then does not run.
+
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/BezierBy.h"

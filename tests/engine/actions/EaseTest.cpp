@@ -83,6 +83,23 @@ TEST_P(Eases, FollowTheirCurveAndKeepTheEnds) {
 INSTANTIATE_TEST_SUITE_P(Actions, Eases, ::testing::ValuesIn(easeCases()),
                          [](const auto& info) { return info.param.name; });
 
+TEST_F(ActionsTest, OpacityAndColourStayInRangeWhenAnEaseOvershoots) {
+    // Elastic out passes 1 at t = 0.1 (1.25); elastic in dips below 0 at t = 0.9 (-0.25).
+    ASSERT_GT(easing::elasticOut(0.1, 0.3f), 1.2);
+    ASSERT_LT(easing::elasticIn(0.9, 0.3f), -0.2);
+    node->setOpacity(0);
+    node->setColor({0, 0, 0});
+    Node* other = addNode();
+    node->runAction(EaseElasticOut::create(FadeTo::create(1, 255)));
+    node->runAction(EaseElasticOut::create(TintTo::create(1, 255, 255, 255)));
+    other->runAction(EaseElasticIn::create(FadeIn::create(1)));
+    runFrame(0.1f);
+    EXPECT_EQ(node->getOpacity(), 255);
+    EXPECT_EQ(node->getColor(), Color3B::white());
+    runFrame(0.8f);
+    EXPECT_EQ(other->getOpacity(), 0);
+}
+
 TEST(Easing, SineInOutAtTheQuarterPoints) {
     EXPECT_DOUBLE_EQ(easing::sineInOut(0), 0);
     EXPECT_NEAR(easing::sineInOut(0.25), (1 - std::sqrt(0.5)) / 2, 1e-12);
