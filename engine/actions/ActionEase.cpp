@@ -2,7 +2,8 @@
 
 namespace hx {
 
-ActionEase::ActionEase(ActionInterval* inner) : ActionInterval(inner->getDuration()), inner_(inner) {}
+ActionEase::ActionEase(ActionInterval* inner)
+    : ActionInterval(inner->getDuration()), inner_(inner), durationSeconds_(inner->getDurationSeconds()) {}
 
 void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

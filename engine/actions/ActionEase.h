@@ -17,7 +17,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) final;
-    [[nodiscard]] double getDurationSeconds() const override { return inner_->getDurationSeconds(); }
+    [[nodiscard]] double getDurationSeconds() const override { return durationSeconds_; }
 
     [[nodiscard]] ActionInterval* getInnerAction() const { return inner_.get(); }
     // The eased progress for progress t.
@@ -38,6 +38,7 @@ protected:
 
 private:
     RefPtr<ActionInterval> inner_;
+    double durationSeconds_;  // the inner action's
 };
 
 }  // namespace hx
