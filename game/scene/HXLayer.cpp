@@ -8,6 +8,8 @@
 #include "game/app/HXGlobals.h"
 #include "game/app/HXPlatformHelper.h"
 #include "game/hud/HXHUDLayer.h"
+#include "game/scene/HXSceneBuilder.h"
+#include "game/scene/HXSceneState.h"
 #include "game/state/HXGameManager.h"
 #include "game/widgets/HXObject.h"
 
@@ -81,11 +83,26 @@ void HXLayer::resetTapIntervals() {
     lastTapTime = hx::Clock::shared().wallSeconds();
 }
 
-bool HXLayer::initWithName(const std::string& /*name*/) {
+bool HXLayer::initWithName(const std::string& name) {
     init();
-    // The build from the description comes with HXSceneBuilder.
+    applyDesignBounds();
+    pugi::xml_document description;
+    HXSceneBuilder::readDescription(name, description);
+    HXSceneBuilder(*this).build(description);
     loadScene();
     return true;
+}
+
+void HXLayer::applyDesignBounds() {
+    const float w = screenSize.width;
+    const float h = screenSize.height;
+    const float a = (1280 * scaleFactor - w) / 2;
+    const float b = (800 * scaleFactor - h) / 2;
+    hx::log("bounds rect %d %d %d %d", static_cast<int>(a), static_cast<int>(a), static_cast<int>(w),
+            static_cast<int>(h));
+    const hx::Rect initial = panBoundsRect;
+    setPanBoundsRect(
+        hx::Rect(initial.origin.x + a, initial.origin.y + b, initial.size.width - 2 * a, initial.size.height - 2 * b));
 }
 
 void HXLayer::onEnter() {
@@ -93,9 +110,13 @@ void HXLayer::onEnter() {
 }
 
 void HXLayer::processTouch(const hx::Vec2& /*point*/) {}
-void HXLayer::saveScene() {}
+void HXLayer::saveScene() {
+    HXSceneState::save(*this);
+}
 void HXLayer::saveMinigame(pugi::xml_node& /*node*/) {}
-void HXLayer::loadScene() {}
+void HXLayer::loadScene() {
+    HXSceneState::load(*this, nextScene);
+}
 void HXLayer::loadMinigame(pugi::xml_node& /*node*/) {}
 bool HXLayer::onBackClicked() {
     return false;
@@ -105,13 +126,17 @@ void HXLayer::completeMinigame() {}
 void HXLayer::processMinigame(const std::string& /*name*/) {}
 void HXLayer::processMinigameWithTouch(const hx::Vec2& /*point*/) {}
 
-void HXLayer::addSpritesFromXMLNode(const pugi::xml_node& /*node*/, hx::Node* /*parent*/, float /*scale*/,
-                                    float /*originX*/, float /*originY*/, float /*width*/, float /*height*/,
-                                    hx::RefVector<hx::Node>& /*touchableList*/, SceneType /*type*/,
-                                    hx::RefVector<hx::Node>* /*closeupNodeList*/, CoordType /*coordType*/) {}
+void HXLayer::addSpritesFromXMLNode(const pugi::xml_node& node, hx::Node* parent, float scale, float originX,
+                                    float originY, float width, float height, hx::RefVector<hx::Node>& touchableList,
+                                    SceneType type, hx::RefVector<hx::Node>* closeupNodeList, CoordType coordType) {
+    HXSceneBuilder(*this).addSprites(node, parent, scale, {originX, originY}, {width, height}, touchableList, type,
+                                     closeupNodeList, coordType);
+}
 
-void HXLayer::addBorderSprites(hx::RefVector<hx::Node>& /*closeupNodeList*/, float /*scale*/, float /*centreX*/,
-                               float /*centreY*/, float /*width*/, float /*height*/, int /*closeupType*/) {}
+void HXLayer::addBorderSprites(hx::RefVector<hx::Node>& closeupNodeList, float scale, float centreX, float centreY,
+                               float width, float height, int closeupType) {
+    HXSceneBuilder(*this).addBorders(closeupNodeList, scale, {centreX, centreY}, {width, height}, closeupType);
+}
 
 void HXLayer::initCommandTypeByName() {
     static const std::pair<const char*, ScriptCommandType> kWords[] = {

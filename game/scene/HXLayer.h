@@ -192,4 +192,6 @@ protected:
 
 private:
     void observeNotifications();
+    // Narrows the pan bounds to the part of the 1280 x 800 design space the screen can show.
+    void applyDesignBounds();
 };
