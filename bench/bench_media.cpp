@@ -94,6 +94,7 @@ void drawFrames(benchmark::State& state, Node& root) {
         renderer->beginFrame(Size(kFrameWidth, kFrameHeight), Color4B{0, 0, 0, 255});
         root.visit(*renderer, AffineTransform::identity());
         renderer->endFrame();
+        renderer->rasteriseRecordedFrame();
     }
     state.counters["drawCalls"] = static_cast<double>(renderer->drawCallsLastFrame());
     state.counters["quads"] = static_cast<double>(renderer->quadsLastFrame());

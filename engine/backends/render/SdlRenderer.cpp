@@ -164,11 +164,22 @@ void SdlRenderer::beginFrame(Size viewSizeInPoints, Color4B clearColor) {
     bindFrameTarget();
     scaleX_ = viewSizeInPoints.width > 0 ? static_cast<float>(outputWidth_) / viewSizeInPoints.width : 1;
     scaleY_ = viewSizeInPoints.height > 0 ? static_cast<float>(outputHeight_) / viewSizeInPoints.height : 1;
+    framesDrawn_ = true;
+    if (isOffscreen()) {
+        recordedClear_ = clearColor;
+        recordedCalls_.clear();
+        recordedQuads_.clear();
+        recordedFrameRasterised_ = false;
+    } else {
+        clearOutput(clearColor);
+    }
+}
+
+void SdlRenderer::clearOutput(Color4B color) {
     SDL_Renderer* renderer = context_->renderer;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
     SDL_RenderClear(renderer);
-    framesDrawn_ = true;
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture2D& texture) {
@@ -199,6 +210,15 @@ void SdlRenderer::drawQuads(Texture2D* texture, const TexturedQuad* quads, std::
         return;
     }
     countDrawCall(count);
+    if (isOffscreen()) {
+        recordedCalls_.push_back({texture, recordedQuads_.size(), count, blend});
+        recordedQuads_.insert(recordedQuads_.end(), quads, quads + count);
+    } else {
+        rasterise(texture, quads, count, blend);
+    }
+}
+
+void SdlRenderer::rasterise(Texture2D* texture, const TexturedQuad* quads, std::size_t count, BlendFunc blend) {
     SDL_Texture* sdlTexture = nullptr;
     if (texture != nullptr) {
         sdlTexture = textureFor(*texture);
@@ -241,12 +261,23 @@ void SdlRenderer::drawQuads(Texture2D* texture, const TexturedQuad* quads, std::
     }
 }
 
+void SdlRenderer::rasteriseRecordedFrame() {
+    if (recordedFrameRasterised_) {
+        return;
+    }
+    recordedFrameRasterised_ = true;
+    clearOutput(recordedClear_);
+    for (const RecordedCall& call : recordedCalls_) {
+        rasterise(call.texture.get(), recordedQuads_.data() + call.firstQuad, call.quadCount, call.blend);
+    }
+    SDL_RenderFlush(context_->renderer);
+}
+
 void SdlRenderer::endFrame() {
     finishCounting();
     SDL_Renderer* renderer = context_->renderer;
-    if (surface_ != nullptr) {
-        SDL_RenderFlush(renderer);
-        return;
+    if (isOffscreen()) {
+        return;  // rasterised when its pixels are asked for
     }
     if (frameTarget_ != nullptr) {
         SDL_SetRenderTarget(renderer, nullptr);
@@ -258,11 +289,12 @@ void SdlRenderer::endFrame() {
     SDL_RenderPresent(renderer);
 }
 
-Image SdlRenderer::captureFrame() const {
+Image SdlRenderer::captureFrame() {
     Image image;
     if (!framesDrawn_ || outputWidth_ <= 0 || outputHeight_ <= 0) {
         return image;
     }
+    rasteriseRecordedFrame();
     SDL_Renderer* renderer = context_->renderer;
     if (surface_ == nullptr) {
         if (frameTarget_ == nullptr) {

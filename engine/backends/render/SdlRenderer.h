@@ -6,6 +6,7 @@
 
 #include "engine/assets/Image.h"
 #include "engine/backends/render/Renderer.h"
+#include "engine/base/RefPtr.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -19,6 +20,10 @@ namespace hx {
 // pixels (y down), scaled from the view size given to beginFrame. Textures upload on first use
 // and again when their pixels change; they are uploaded with straight alpha so that SDL's
 // blend modes compose them exactly as premultiplied blending would.
+//
+// Off-screen, a frame is only recorded (with its textures held) and rasterised when its pixels
+// are asked for, so headless runs pay for pictures only when they take a screenshot (a texture
+// whose pixels change in between shows its new pixels).
 class SdlRenderer : public Renderer {
 public:
     // nullptr (logged) when SDL cannot make a renderer for the window.
@@ -35,8 +40,10 @@ public:
     void endFrame() override;
     bool writePng(const std::string& path) override;
 
+    // Rasterises the recorded off-screen frame now, if not done yet (captureFrame does it too).
+    void rasteriseRecordedFrame();
     // The last frame's pixels (opaque RGBA, top row first); empty before the first frame.
-    [[nodiscard]] Image captureFrame() const;
+    [[nodiscard]] Image captureFrame();
     [[nodiscard]] int outputWidth() const { return outputWidth_; }
     [[nodiscard]] int outputHeight() const { return outputHeight_; }
     [[nodiscard]] bool isOffscreen() const { return surface_ != nullptr; }
@@ -48,7 +55,17 @@ public:
     };
 
 private:
+    struct RecordedCall {
+        RefPtr<Texture2D> texture;
+        std::size_t firstQuad = 0;
+        std::size_t quadCount = 0;
+        BlendFunc blend;
+    };
+
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+    void clearOutput(Color4B color);
+    void rasterise(Texture2D* texture, const TexturedQuad* quads, std::size_t count, BlendFunc blend);
+
     // The SDL texture of `texture`, uploaded if new or changed; nullptr when it cannot be made.
     SDL_Texture* textureFor(Texture2D& texture);
     void updateOutputSize();
@@ -63,6 +80,11 @@ private:
     float scaleX_ = 1;
     float scaleY_ = 1;
     bool framesDrawn_ = false;
+    // The off-screen frame as recorded.
+    Color4B recordedClear_;
+    std::vector<RecordedCall> recordedCalls_;
+    std::vector<TexturedQuad> recordedQuads_;
+    bool recordedFrameRasterised_ = true;
     std::vector<float> vertexXY_;
     std::vector<Color4B> colors_;
     std::vector<float> vertexUV_;

@@ -158,6 +158,18 @@ TEST_F(SdlRendererTest, TexturesOutliveTheRendererAndWorkWithTheNext) {
     EXPECT_GT(at(drawAlone(*sprite), 10, 10).r, 240);
 }
 
+TEST_F(SdlRendererTest, ARecordedFrameKeepsItsTexturesUntilItIsRasterised) {
+    {
+        RefPtr<Sprite> sprite = solidSprite("gone.png", Color4B{0, 255, 0, 255}, Rect(0, 0, 64, 32));
+        renderer_->beginFrame(Size(kWidth, kHeight), Color4B{0, 0, 0, 255});
+        sprite->visit(*renderer_, AffineTransform::identity());
+        renderer_->endFrame();
+        TextureCache::resetShared();
+        drainPool();
+    }
+    EXPECT_GT(at(renderer_->captureFrame(), 10, 10).g, 240);
+}
+
 TEST_F(SdlRendererTest, QuadsWithoutATextureDrawInTheirColour) {
     TexturedQuad quad{};
     const Vec2 corners[4] = {{0, 0}, {32, 0}, {0, 32}, {32, 32}};
