@@ -148,43 +148,45 @@ void SpriteFrameCache::resetShared() {
     sharedFrames = nullptr;
 }
 
-void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
-    const std::string key = FileUtils::shared().fullPathForFilename(plistPath);
-    if (namesByFile_.count(key) != 0) {
-        return;
+PropertyList SpriteFrameCache::readSheetOnce(const std::string& plistPath) const {
+    if (namesByFile_.count(FileUtils::shared().fullPathForFilename(plistPath)) != 0) {
+        return {};
     }
-    const PropertyList sheet = PropertyList::readFile(key);
+    PropertyList sheet = PropertyList::readFile(plistPath);
     if (!sheet.isDictionary()) {
         log("SpriteFrameCache: cannot read the sprite sheet %s", plistPath.c_str());
-        return;
+        return {};
     }
-    const std::string textureFile = textureFileFor(sheet, plistPath);
+    return sheet;
+}
+
+Texture2D* SpriteFrameCache::textureOfSheet(const std::string& textureFile, const std::string& plistPath) {
     Texture2D* texture = TextureCache::shared().addImage(textureFile);
     if (texture == nullptr) {
         log("SpriteFrameCache: the texture %s of %s is missing", textureFile.c_str(), plistPath.c_str());
     }
-    addSpriteFramesWithDictionary(sheet, texture, plistPath);
+    return texture;
+}
+
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
+    const PropertyList sheet = readSheetOnce(plistPath);
+    if (sheet.isDictionary()) {
+        addSpriteFramesWithDictionary(sheet, textureOfSheet(textureFileFor(sheet, plistPath), plistPath), plistPath);
+    }
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, Texture2D* texture) {
-    const std::string key = FileUtils::shared().fullPathForFilename(plistPath);
-    if (namesByFile_.count(key) != 0) {
-        return;
+    const PropertyList sheet = readSheetOnce(plistPath);
+    if (sheet.isDictionary()) {
+        addSpriteFramesWithDictionary(sheet, texture, plistPath);
     }
-    const PropertyList sheet = PropertyList::readFile(key);
-    if (!sheet.isDictionary()) {
-        log("SpriteFrameCache: cannot read the sprite sheet %s", plistPath.c_str());
-        return;
-    }
-    addSpriteFramesWithDictionary(sheet, texture, plistPath);
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, const std::string& textureFile) {
-    Texture2D* texture = TextureCache::shared().addImage(textureFile);
-    if (texture == nullptr) {
-        log("SpriteFrameCache: the texture %s of %s is missing", textureFile.c_str(), plistPath.c_str());
+    const PropertyList sheet = readSheetOnce(plistPath);
+    if (sheet.isDictionary()) {
+        addSpriteFramesWithDictionary(sheet, textureOfSheet(textureFile, plistPath), plistPath);
     }
-    addSpriteFramesWithFile(plistPath, texture);
 }
 
 void SpriteFrameCache::addSpriteFramesWithDictionary(const PropertyList& sheet, Texture2D* texture,

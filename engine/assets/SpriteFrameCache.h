@@ -49,6 +49,9 @@ public:
     [[nodiscard]] std::size_t frameCount() const { return frames_.size(); }
 
 private:
+    // The sheet's contents; nothing when it was added already or cannot be read (logged).
+    [[nodiscard]] PropertyList readSheetOnce(const std::string& plistPath) const;
+    static Texture2D* textureOfSheet(const std::string& textureFile, const std::string& plistPath);
     void addFrameFromSheet(const std::string& name, const PropertyList& frame, int format, Texture2D* texture,
                            const std::string& plistKey);
     void removeFrameNames(const std::set<std::string>& names);
