@@ -20,6 +20,14 @@ Rect wholeTexture(const Texture2D* texture) {
     return texture != nullptr ? Rect(Vec2(), texture->getContentSize()) : Rect();
 }
 
+Texture2D* textureOfFile(const std::string& file) {
+    Texture2D* texture = TextureCache::shared().addImage(file);
+    if (texture == nullptr) {
+        log("Sprite: no texture %s; the sprite is empty", file.c_str());
+    }
+    return texture;
+}
+
 }  // namespace
 
 Sprite* Sprite::create() {
@@ -27,20 +35,12 @@ Sprite* Sprite::create() {
 }
 
 Sprite* Sprite::create(const std::string& file) {
-    Texture2D* texture = TextureCache::shared().addImage(file);
-    if (texture == nullptr) {
-        log("Sprite: no texture %s; the sprite is empty", file.c_str());
-    }
-    return createWithTexture(texture);
+    return createWithTexture(textureOfFile(file));
 }
 
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
-    Texture2D* texture = TextureCache::shared().addImage(file);
-    if (texture == nullptr) {
-        log("Sprite: no texture %s; the sprite is empty", file.c_str());
-        return create();
-    }
-    return createWithTexture(texture, rect);
+    Texture2D* texture = textureOfFile(file);
+    return texture != nullptr ? createWithTexture(texture, rect) : create();
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
