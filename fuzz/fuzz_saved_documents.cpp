@@ -26,7 +26,6 @@ const std::filesystem::path& workDirectory() {
         hx::Log::setEcho(false);
         hx::FileUtils::shared().setWritablePath(pattern);
         hx::FileUtils::shared().setDataRoot(pattern);
-        std::atexit([] { std::filesystem::remove_all(workDirectory()); });
         return std::filesystem::path(pattern);
     }();
     return directory;
@@ -72,7 +71,6 @@ void readProfile(HXGameManager& manager) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::filesystem::remove_all(workDirectory());
     std::filesystem::create_directories(workDirectory());
     writeInput("common_state.xml", data, size);
     writeInput("fuzz_profile.xml", data, size);
@@ -93,5 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     HXGameManager::resetShared();
     hx::AutoreleasePool::shared().drain();
+    // Nothing stays behind when the fuzzer ends, however it ends.
+    std::filesystem::remove_all(workDirectory());
     return 0;
 }
