@@ -92,12 +92,12 @@ public:
 
 // The bounded move is deliberately not an override of the engine's setter: the layer's own
 // actions (centerView, the recovery) move it with the plain setter, past the bounds checks.
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
     // The layer's bounded move, used by the gestures: keeps the bounds covered (or, with a rubber
     // effect, damps the move while an edge lies inside them). Nothing while pan and zoom is off.
     void setPosition(const hx::Vec2& p);
-#pragma clang diagnostic pop
+#pragma GCC diagnostic pop
 
     // How far the layer's edge lies inside the bounds on that side, in whole points (0 when the
     // layer reaches or passes the bounds' edge).
