@@ -20,7 +20,11 @@ void DumpRegistry::add(const std::string& name, Section section) {
 }
 
 bool DumpRegistry::addDefault(const std::string& name, Section section) {
-    return sections_.try_emplace(name, std::move(section)).second;
+    if (sections_.contains(name)) {
+        return false;
+    }
+    sections_.emplace(name, std::move(section));
+    return true;
 }
 
 void DumpRegistry::remove(const std::string& name) {

@@ -16,7 +16,9 @@ void NodeResolverRegistry::add(const std::string& prefix, Resolver resolver) {
 }
 
 void NodeResolverRegistry::addDefault(const std::string& prefix, Resolver resolver) {
-    resolvers_.try_emplace(prefix, std::move(resolver));
+    if (!resolvers_.contains(prefix)) {
+        resolvers_.emplace(prefix, std::move(resolver));
+    }
 }
 
 void NodeResolverRegistry::remove(const std::string& prefix) {

@@ -186,7 +186,7 @@ OptionParseResult OptionParser::parse(const std::vector<std::string>& args, cons
             value = args[++i];
         }
         if (std::string problem = spec->apply(result.options, value); !problem.empty()) {
-            return failure(name + ": " + problem);
+            return failure(name + ": " + std::move(problem));
         }
     }
     return result;

@@ -71,9 +71,8 @@ std::string buildWait(const Line& line, ScriptCommand& command) {
     if (!seconds || *seconds < 0) {
         return "wait needs one number of seconds, 0 or more";
     }
-    if (*seconds > static_cast<double>(ScriptParser::kMaxFrames / ScriptParser::kFramesPerSecond)) {
-        return "wait can run at most " + std::to_string(ScriptParser::kMaxFrames / ScriptParser::kFramesPerSecond) +
-               " seconds at a time";
+    if (*seconds > static_cast<double>(ScriptParser::kMaxWaitSeconds)) {
+        return "wait can run at most " + std::to_string(ScriptParser::kMaxWaitSeconds) + " seconds at a time";
     }
     command.kind = Kind::frames;
     command.frames = ScriptParser::framesForSeconds(*seconds);
@@ -240,7 +239,7 @@ ScriptParseResult ScriptParser::parse(std::string_view script) {
 
 int64_t ScriptParser::framesForSeconds(double seconds) {
     // A relative tolerance absorbs decimal fractions that are not exact in binary (0.7 * 60).
-    const double exact = seconds * kFramesPerSecond;
+    const double exact = seconds * static_cast<double>(kFramesPerSecond);
     const double frames = std::ceil(exact - 1e-9 * std::max(1.0, exact));
     return frames > 0 ? static_cast<int64_t>(frames) : 0;
 }

@@ -33,9 +33,10 @@ struct ScriptParseResult {
 // Words are separated by spaces or tabs; a trailing carriage return is ignored.
 class ScriptParser {
 public:
+    static constexpr int64_t kFramesPerSecond = 60;
     // Longest run a single wait or frames command may ask for: one day of game time.
-    static constexpr int64_t kMaxFrames = 24 * 60 * 60 * 60;
-    static constexpr int kFramesPerSecond = 60;
+    static constexpr int64_t kMaxWaitSeconds = int64_t{24} * 60 * 60;
+    static constexpr int64_t kMaxFrames = kMaxWaitSeconds * kFramesPerSecond;
 
     [[nodiscard]] static ScriptLineResult parseLine(std::string_view text, int lineNumber);
     [[nodiscard]] static ScriptParseResult parse(std::string_view script);
