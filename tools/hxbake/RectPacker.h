@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+namespace hx::bake {
+
+struct PackSize {
+    int width = 0;
+    int height = 0;
+};
+
+struct PackedRect {
+    int x = 0;  // top-left corner of the picture itself (padding lies around it)
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct PackResult {
+    int atlasWidth = 0;
+    int atlasHeight = 0;
+    std::vector<PackedRect> rects;  // in the order of the input sizes
+};
+
+struct PackOptions {
+    int padding = 2;         // free pixels around every picture (two pictures are 2 x padding apart)
+    bool powerOfTwo = true;  // atlas sides are powers of two
+    int maxSide = 4096;
+};
+
+// Packs rectangles into the smallest atlas it finds (skyline, bottom-left rule; tallest first).
+// The same input always gives the same result. Empty when the rectangles do not fit into maxSide.
+std::optional<PackResult> packRects(const std::vector<PackSize>& sizes, const PackOptions& options);
+
+}  // namespace hx::bake
