@@ -207,11 +207,19 @@ ParticleSystem* ParticleSystem::createWithConfig(const Config& config, Texture2D
     return system;
 }
 
-ParticleSystem::ParticleSystem() {
+ParticleSystem::ParticleSystem() = default;
+
+ParticleSystem::~ParticleSystem() = default;
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
     scheduleUpdate();
 }
 
-ParticleSystem::~ParticleSystem() = default;
+void ParticleSystem::onExit() {
+    unscheduleUpdate();
+    Node::onExit();
+}
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
     const PropertyList dictionary = PropertyList::readFile(plistFile);

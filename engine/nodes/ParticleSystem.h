@@ -98,6 +98,9 @@ public:
     // Where the particles are drawn, in the system's space, oldest first.
     [[nodiscard]] std::vector<Vec2> particlePositions() const;
 
+    // The system runs (emits and moves its particles) while it is on the stage.
+    void onEnter() override;
+    void onExit() override;
     void update(float delta) override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 

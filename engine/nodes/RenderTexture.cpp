@@ -12,11 +12,12 @@ namespace hx {
 
 namespace {
 
+float unit(float component) {
+    return component > 0 ? std::min(component, 1.0f) : 0;  // NaN reads as 0
+}
+
 uint8_t toByte(float component) {
-    if (!(component > 0)) {  // also NaN
-        return 0;
-    }
-    return static_cast<uint8_t>(std::lround(std::min(component, 1.0f) * 255));
+    return static_cast<uint8_t>(std::lround(unit(component) * 255));
 }
 
 }  // namespace
@@ -46,8 +47,9 @@ void RenderTexture::clear(Color4F color) {
         return;
     }
     // Texture pixels carry premultiplied alpha.
-    const float alpha = std::clamp(color.a, 0.0f, 1.0f);
-    const uint8_t pixel[4] = {toByte(color.r * alpha), toByte(color.g * alpha), toByte(color.b * alpha), toByte(alpha)};
+    const float alpha = unit(color.a);
+    const uint8_t pixel[4] = {toByte(unit(color.r) * alpha), toByte(unit(color.g) * alpha),
+                              toByte(unit(color.b) * alpha), toByte(alpha)};
     std::vector<uint8_t>& pixels = texture_->getMutablePixels();
     for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
         std::copy(std::begin(pixel), std::end(pixel), pixels.begin() + static_cast<long>(i));
