@@ -115,27 +115,40 @@ Texture2D* textureFromImageData(const std::string& base64, const std::string& ke
     return texture;
 }
 
-// The texture file next to the description, else the embedded picture.
-Texture2D* loadTexture(const ParticleSystem::Config& config, const std::string& directory) {
-    const std::string name = config.textureFileName;
-    const std::string path = !name.empty() && name.front() != '/' ? directory + name : name;
-    const std::string key = path.empty() ? path : FileUtils::shared().fullPathForFilename(path);
-    if (Texture2D* cached = key.empty() ? nullptr : TextureCache::shared().textureForKey(key)) {
-        return cached;
-    }
-    if (!key.empty() && FileUtils::shared().isFileExist(key)) {
-        return TextureCache::shared().addImage(key);
-    }
-    if (!config.textureImageData.empty()) {
-        return textureFromImageData(config.textureImageData, key);
-    }
-    log("ParticleSystem: no texture %s", name.empty() ? "named" : name.c_str());
-    return nullptr;
-}
-
 std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The texture file next to the description, else the file by its own name, else the embedded
+// picture (kept under the texture's name, or the description's when it names none).
+Texture2D* loadTexture(const ParticleSystem::Config& config, const std::string& plistPath) {
+    const std::string& name = config.textureFileName;
+    std::vector<std::string> keys;
+    if (!name.empty() && name.front() != '/') {
+        keys.push_back(FileUtils::shared().fullPathForFilename(directoryOf(plistPath) + name));
+    }
+    if (!name.empty()) {
+        keys.push_back(FileUtils::shared().fullPathForFilename(name));
+    }
+    for (const std::string& key : keys) {
+        if (Texture2D* cached = TextureCache::shared().textureForKey(key)) {
+            return cached;
+        }
+        if (FileUtils::shared().isFileExist(key)) {
+            return TextureCache::shared().addImage(key);
+        }
+    }
+    if (config.textureImageData.empty()) {
+        log("ParticleSystem: no texture %s for %s", name.c_str(), plistPath.c_str());
+        return nullptr;
+    }
+    const std::string key =
+        keys.empty() ? FileUtils::shared().fullPathForFilename(plistPath) + "#texture" : keys.front();
+    if (Texture2D* cached = TextureCache::shared().textureForKey(key)) {
+        return cached;
+    }
+    return textureFromImageData(config.textureImageData, key);
 }
 
 enum Corner { kBottomLeft = 0, kBottomRight = 1, kTopLeft = 2, kTopRight = 3 };
@@ -229,13 +242,13 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         active_ = false;
         return false;
     }
-    return initWithDictionary(dictionary, directoryOf(plistFile));
+    return initWithDictionary(dictionary, plistFile);
 }
 
-bool ParticleSystem::initWithDictionary(const PropertyList& dictionary, const std::string& directory) {
+bool ParticleSystem::initWithDictionary(const PropertyList& dictionary, const std::string& plistPath) {
     const Config config = Config::fromPropertyList(dictionary);
     setPosition(config.sourcePosition);
-    return initWithConfig(config, loadTexture(config, directory));
+    return initWithConfig(config, loadTexture(config, plistPath));
 }
 
 bool ParticleSystem::initWithConfig(const Config& config, Texture2D* texture) {

@@ -69,8 +69,8 @@ public:
     ~ParticleSystem() override;
 
     bool initWithFile(const std::string& plistFile);
-    // `directory` (empty or ending in '/') is where a texture file name is looked up.
-    bool initWithDictionary(const PropertyList& dictionary, const std::string& directory);
+    // A texture file is looked up next to `plistPath` (the description's path), then by its own name.
+    bool initWithDictionary(const PropertyList& dictionary, const std::string& plistPath);
     bool initWithConfig(const Config& config, Texture2D* texture);
 
     // Starts emitting again from the beginning; the particles alive are dropped.

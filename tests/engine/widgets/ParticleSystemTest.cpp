@@ -154,6 +154,16 @@ TEST_F(ParticleSystemTest, UncompressedEmbeddedTextureAndTextureFilesAlsoLoad) {
     Texture2D* texture = ParticleSystem::create("Effects/dot.plist")->getTexture();
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->getPixelsHigh(), 7);
+
+    writePng("Shared/ring.png", 3, 9);
+    writeFile("Effects/ring.plist", particlePlist("Shared/ring.png", ""));
+    ASSERT_NE(ParticleSystem::create("Effects/ring.plist")->getTexture(), nullptr);
+
+    // Without a name, the embedded picture is kept for the description.
+    writeFile("Effects/anonymous.plist", particlePlist("", base64(png)));
+    Texture2D* embedded = ParticleSystem::create("Effects/anonymous.plist")->getTexture();
+    ASSERT_NE(embedded, nullptr);
+    EXPECT_EQ(ParticleSystem::create("Effects/anonymous.plist")->getTexture(), embedded);
 }
 
 TEST_F(ParticleSystemTest, CorruptEmbeddedTextureIsLoggedAndTheSystemStillRuns) {
