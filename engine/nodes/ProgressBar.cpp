@@ -1,6 +1,9 @@
 #include "engine/nodes/ProgressBar.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
 
 #include "engine/nodes/QuadGeometry.h"
 #include "engine/nodes/Sprite.h"
@@ -29,6 +32,31 @@ void spanAround(float mid, float halfSpan, float& min, float& max) {
     min = std::max(min, 0.0f);
 }
 
+constexpr float kTurn = 2 * std::numbers::pi_v<float>;
+
+// The clockwise angle from twelve o'clock of `point` seen from `centre`, in [0, 2 pi).
+float clockAngle(Vec2 centre, Vec2 point) {
+    const float angle = std::atan2(point.x - centre.x, point.y - centre.y);
+    return angle < 0 ? angle + kTurn : angle;
+}
+
+// Where the ray from `centre` (inside the unit square) at `angle` leaves the square.
+Vec2 edgePoint(Vec2 centre, float angle) {
+    const Vec2 direction(std::sin(angle), std::cos(angle));
+    float distance = std::numeric_limits<float>::max();
+    if (direction.x > 1e-6f) {
+        distance = std::min(distance, (1 - centre.x) / direction.x);
+    } else if (direction.x < -1e-6f) {
+        distance = std::min(distance, -centre.x / direction.x);
+    }
+    if (direction.y > 1e-6f) {
+        distance = std::min(distance, (1 - centre.y) / direction.y);
+    } else if (direction.y < -1e-6f) {
+        distance = std::min(distance, -centre.y / direction.y);
+    }
+    return clampedToUnit(centre + direction * distance);
+}
+
 }  // namespace
 
 ProgressBar* ProgressBar::create(Sprite* sprite) {
@@ -45,6 +73,11 @@ ProgressBar::~ProgressBar() = default;
 void ProgressBar::setSprite(Sprite* sprite) {
     sprite_ = sprite;
     setContentSize(sprite != nullptr ? sprite->getContentSize() : Size());
+    updateQuads();
+}
+
+void ProgressBar::setType(Type type) {
+    type_ = type;
     updateQuads();
 }
 
@@ -80,6 +113,29 @@ Rect ProgressBar::barRect(Vec2 midpoint, Vec2 barChangeRate, float percentage) {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
+std::vector<Vec2> ProgressBar::radialOutline(Vec2 midpoint, float percentage) {
+    const Vec2 centre = clampedToUnit(midpoint);
+    const float sweep = kTurn * std::clamp(percentage, 0.0f, 100.0f) / 100;
+    if (sweep <= 0) {
+        return {};
+    }
+    std::vector<Vec2> outline = {centre, Vec2(centre.x, 1)};
+    // The square's corners the sweep passes, in clockwise order from twelve o'clock.
+    std::vector<std::pair<float, Vec2>> corners;
+    for (const Vec2 corner : {Vec2(1, 1), Vec2(1, 0), Vec2(0, 0), Vec2(0, 1)}) {
+        const float angle = clockAngle(centre, corner);
+        if (angle > 0 && angle < sweep && corner.distance(centre) > 0) {
+            corners.emplace_back(angle, corner);
+        }
+    }
+    std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& corner : corners) {
+        outline.push_back(corner.second);
+    }
+    outline.push_back(edgePoint(centre, sweep));
+    return outline;
+}
+
 void ProgressBar::setOpacity(uint8_t opacity) {
     Node::setOpacity(opacity);
     if (sprite_) {
@@ -101,11 +157,25 @@ void ProgressBar::updateQuads() {
     if (!sprite_ || !sprite_->hasPicture()) {
         return;
     }
-    const Rect unit = barRect(midpoint_, barChangeRate_, percentage_);
-    if (unit.size.width <= 0 || unit.size.height <= 0) {
-        return;
+    if (type_ == Type::Bar) {
+        updateBarQuad();
+    } else {
+        updateRadialQuads();
     }
-    quads_.push_back(sliceQuad(sprite_->getQuad(), unit));
+}
+
+void ProgressBar::updateBarQuad() {
+    const Rect unit = barRect(midpoint_, barChangeRate_, percentage_);
+    if (unit.size.width > 0 && unit.size.height > 0) {
+        quads_.push_back(sliceQuad(sprite_->getQuad(), unit));
+    }
+}
+
+void ProgressBar::updateRadialQuads() {
+    const std::vector<Vec2> outline = radialOutline(midpoint_, percentage_);
+    for (std::size_t i = 2; i < outline.size(); ++i) {
+        quads_.push_back(triangleOfQuad(sprite_->getQuad(), outline[0], outline[i - 1], outline[i]));
+    }
 }
 
 void ProgressBar::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {

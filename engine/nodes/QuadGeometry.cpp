@@ -25,6 +25,16 @@ TexturedQuad sliceQuad(const TexturedQuad& quad, const Rect& unit) {
     return slice;
 }
 
+TexturedQuad triangleOfQuad(const TexturedQuad& quad, Vec2 a, Vec2 b, Vec2 c) {
+    const Vec2 corners[4] = {a, b, a, c};  // bottom left, bottom right, top left, top right
+    TexturedQuad triangle = quad;
+    for (int corner = 0; corner < 4; ++corner) {
+        triangle.position[corner] = bilinear(quad.position, corners[corner].x, corners[corner].y);
+        triangle.texCoord[corner] = bilinear(quad.texCoord, corners[corner].x, corners[corner].y);
+    }
+    return triangle;
+}
+
 void drawLocalQuads(Renderer& renderer, Texture2D* texture, const std::vector<TexturedQuad>& localQuads,
                     const AffineTransform& nodeToWorld, BlendFunc blend, std::vector<TexturedQuad>& scratch) {
     if (localQuads.empty()) {

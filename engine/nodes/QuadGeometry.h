@@ -12,6 +12,10 @@ namespace hx {
 // atlas frame stored rotated shows the right part of the picture.
 TexturedQuad sliceQuad(const TexturedQuad& quad, const Rect& unit);
 
+// The triangle a, b, c of a textured quad's unit square (as for `sliceQuad`), as a quad whose
+// first and third corners coincide, so that it draws as that one triangle.
+TexturedQuad triangleOfQuad(const TexturedQuad& quad, Vec2 a, Vec2 b, Vec2 c);
+
 // Draws quads given in a node's space in one draw call; `scratch` holds the world copies.
 void drawLocalQuads(Renderer& renderer, Texture2D* texture, const std::vector<TexturedQuad>& localQuads,
                     const AffineTransform& nodeToWorld, BlendFunc blend, std::vector<TexturedQuad>& scratch);

@@ -37,6 +37,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgressBarGeometryTest,
                              BarCase{{0.5f, 0.5f}, {1, 1}, 50, {0.25f, 0.25f, 0.5f, 0.5f}},
                              BarCase{{0, 0}, {1, 0}, 150, {0, 0, 1, 1}}, BarCase{{0, 0}, {1, 0}, -5, {0, 0, 0, 1}}));
 
+// The area of a fan of triangles around its first point.
+float fanArea(const std::vector<Vec2>& outline) {
+    float area = 0;
+    for (std::size_t i = 2; i < outline.size(); ++i) {
+        const Vec2 a = outline[i - 1] - outline[0];
+        const Vec2 b = outline[i] - outline[0];
+        area += (a.x * b.y - a.y * b.x) / 2;
+    }
+    return -area;  // clockwise
+}
+
+struct RadialCase {
+    Vec2 midpoint;
+    float percentage;
+    float area;
+};
+
+class ProgressBarRadialTest : public ::testing::TestWithParam<RadialCase> {};
+
+TEST_P(ProgressBarRadialTest, SweepsClockwiseFromTwelve) {
+    const RadialCase& sweep = GetParam();
+    EXPECT_NEAR(fanArea(ProgressBar::radialOutline(sweep.midpoint, sweep.percentage)), sweep.area, 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProgressBarRadialTest,
+                         ::testing::Values(RadialCase{{0.5f, 0.5f}, 0, 0}, RadialCase{{0.5f, 0.5f}, 12.5f, 0.125f},
+                                           RadialCase{{0.5f, 0.5f}, 25, 0.25f}, RadialCase{{0.5f, 0.5f}, 50, 0.5f},
+                                           RadialCase{{0.5f, 0.5f}, 87.5f, 0.875f}, RadialCase{{0.5f, 0.5f}, 100, 1},
+                                           RadialCase{{0, 0}, 12.5f, 0.5f}, RadialCase{{0, 0}, 25, 1},
+                                           RadialCase{{0, 0}, 60, 1}));
+
+TEST(ProgressBarRadialOutlineTest, QuarterSweepFromTheCentre) {
+    const std::vector<Vec2> outline = ProgressBar::radialOutline({0.5f, 0.5f}, 25);
+    ASSERT_EQ(outline.size(), 4u);
+    EXPECT_EQ(outline[1], Vec2(0.5f, 1));
+    EXPECT_EQ(outline[2], Vec2(1, 1));
+    EXPECT_NEAR(outline[3].x, 1, 1e-6);
+    EXPECT_NEAR(outline[3].y, 0.5f, 1e-6);
+}
+
 class ProgressBarTest : public WidgetTest {
 protected:
     // A bar over a 40 x 80 picture, filling from the bottom.
@@ -94,6 +134,21 @@ TEST_F(ProgressBarTest, SlicesOfARotatedFrameFollowItsTextureCorners) {
     EXPECT_NEAR(lowerHalf.texCoord[kTopLeft].x, leftMiddle.x, 1e-6);
     EXPECT_NEAR(lowerHalf.texCoord[kTopLeft].y, leftMiddle.y, 1e-6);
     expectRectNear(quadBounds(lowerHalf), Rect(0, 0, 30, 20));
+}
+
+TEST_F(ProgressBarTest, RadialSweepDrawsOneTrianglePerFanStep) {
+    ProgressBar* bar = ProgressBar::create(Sprite::createWithTexture(makeTexture(40, 80)));
+    bar->setType(ProgressBar::Type::Radial);
+    bar->setPercentage(25);
+    const auto& quads = bar->getQuads();
+    ASSERT_EQ(quads.size(), 2u);
+    // The first triangle: centre, top middle, top right corner, in points.
+    EXPECT_EQ(quads[0].position[kBottomLeft], Vec2(20, 40));
+    EXPECT_EQ(quads[0].position[kTopLeft], Vec2(20, 40));
+    EXPECT_EQ(quads[0].position[kBottomRight], Vec2(20, 80));
+    EXPECT_EQ(quads[0].position[kTopRight], Vec2(40, 80));
+    EXPECT_NEAR(quads[0].texCoord[kTopRight].x, 1, 1e-6);
+    EXPECT_NEAR(quads[0].texCoord[kTopRight].y, 0, 1e-6);
 }
 
 TEST_F(ProgressBarTest, ProgressToStartsFromTheCurrentPercentage) {
