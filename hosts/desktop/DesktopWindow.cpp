@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "hosts/desktop/Player.h"
 
@@ -153,7 +155,17 @@ void DesktopWindow::pace(double interval) {
     lastPace_ = std::max(due, secondsNow() - interval);
 }
 
-void DesktopWindow::runInteractive(Player& player) {
+bool DesktopWindow::runInteractive(Player& player) {
+    try {
+        runFrames(player);
+    } catch (const std::exception& e) {
+        hx::log("hxplay: the game failed: %s", e.what());
+        return false;
+    }
+    return true;
+}
+
+void DesktopWindow::runFrames(Player& player) {
     double last = secondsNow();
     while (!player.isQuitRequested() && !Director::shared().hasEnded()) {
         if (player.isInBackground()) {

@@ -35,11 +35,13 @@ public:
     void pumpEvents(Player& player, Input input, double waitSeconds = 0);
     // Sleeps until `interval` seconds have passed since the previous call.
     void pace(double interval);
-    // Runs real-time frames at the director's animation interval until the window is closed.
-    void runInteractive(Player& player);
+    // Runs real-time frames at the director's animation interval until the window is closed;
+    // false (and logged) when the game failed with an exception.
+    bool runInteractive(Player& player);
 
 private:
     DesktopWindow(SDL_Window* window, Size sizeInPoints);
+    void runFrames(Player& player);
     void handleEvent(const SDL_Event& event, Player& player, Input input);
     void handleInput(const SDL_Event& event, Player& player);
     void handleFocus(bool gained, Player& player);

@@ -1,6 +1,7 @@
 #include "hosts/desktop/Player.h"
 
 #include <chrono>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -108,7 +109,12 @@ void Player::registerDumpSections() {
 }
 
 void Player::launch() {
-    timed([this] { GameStartup::launch(options_); });
+    // A game that fails to start leaves the engine without a scene; the player still answers.
+    try {
+        timed([this] { GameStartup::launch(options_); });
+    } catch (const std::exception& e) {
+        hx::log("hxplay: the game failed to launch: %s", e.what());
+    }
     // The game's launch may seed the generator from its clock; a seed given on the command line wins.
     if (options_.seed) {
         Random::shared().seed(*options_.seed);

@@ -40,6 +40,7 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
+    // Hands over to the game (GameStartup); a launch that throws is logged.
     void launch();
 
     [[nodiscard]] const PlayerOptions& options() const { return options_; }

@@ -81,13 +81,12 @@ int PlayerMain::runWindowed(const PlayerOptions& options, const std::string& scr
     const auto window = DesktopWindow::open(options.size, error);
     if (!window) {
         err << "hxplay: cannot open a window (" << error << "); try --headless" << std::endl;
-        return kExitNoWindow;
+        return kExitFailure;
     }
     Player player(options, RendererFactory::create(options, window->sdlWindow()));
     player.launch();
     if (options.script.empty()) {
-        window->runInteractive(player);
-        return kExitSuccess;
+        return window->runInteractive(player) ? kExitSuccess : kExitFailure;
     }
     // A script in the window plays its fixed frames at their real pace, so one can watch it.
     player.setAfterFrame([&window, &player] {

@@ -9,11 +9,12 @@
 namespace hx::desktop {
 
 // hxplay from its command line to its exit status: 0 when the script (or the window) ran to its
-// end, 2 for a bad option or script line, 1 when no window could be opened.
+// end, 2 for a bad option or script line, 1 when no window could be opened or the game failed
+// in the window.
 class PlayerMain {
 public:
     static constexpr int kExitSuccess = 0;
-    static constexpr int kExitNoWindow = 1;
+    static constexpr int kExitFailure = 1;
     static constexpr int kExitBadUsage = 2;
 
     // `args` excludes the program name; `in` is the script for "--script -".

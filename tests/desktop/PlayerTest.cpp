@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/backends/audio/RecordingAudioEngine.h"
 #include "engine/backends/render/NullRenderer.h"
 #include "engine/base/Random.h"
@@ -38,6 +40,14 @@ TEST_F(PlayerTest, TheGameLaunchesWithTheOptions) {
     }});
     makePlayer();
     EXPECT_EQ(started, "greenhouse");
+}
+
+TEST_F(PlayerTest, AGameThatFailsToLaunchIsLogged) {
+    GameStartup::install({.launch = [](const PlayerOptions&) { throw std::runtime_error("no scene list"); }});
+    Player& p = makePlayer();
+    EXPECT_EQ(Log::recentLines().back(), "hxplay: the game failed to launch: no scene list");
+    p.runFrames(3);  // nothing runs, nothing breaks
+    EXPECT_EQ(Director::shared().getTotalFrames(), 0u);
 }
 
 TEST_F(PlayerTest, TheCommandLineSeedOutlivesTheGamesOwnSeeding) {
