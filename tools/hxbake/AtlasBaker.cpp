@@ -18,7 +18,7 @@ void AtlasBaker::bake(const AtlasEntry& atlas, const std::string& dataDir) {
         std::vector<Bitmap> pictures;
         std::vector<PackSize> sizes;
         for (const FrameEntry& frame : atlas.frames) {
-            pictures.push_back(drawSvgFile(frame.svg, frame.vars, set.scale));
+            withSourceLine(frame.where, [&] { pictures.push_back(drawSvgFile(frame.svg, frame.vars, set.scale)); });
             sizes.push_back({pictures.back().width(), pictures.back().height()});
         }
         const auto packed = packRects(sizes, atlas.packing);

@@ -18,20 +18,6 @@ bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Runs one entry's step; a fault without the manifest line gets it in front.
-template <typename Step>
-void withLine(const SourceLine& where, Step&& step) {
-    try {
-        step();
-    } catch (const BakeError& error) {
-        const std::string message = error.what();
-        if (message.rfind(where.file, 0) == 0) {
-            throw;
-        }
-        throw BakeError(where.text(), message);
-    }
-}
-
 }  // namespace
 
 Baker::Baker(Manifest manifest, std::string dataDir) : manifest_(std::move(manifest)), dataDir_(std::move(dataDir)) {}
@@ -49,13 +35,13 @@ void Baker::bakeAll() {
 
 void Baker::bakeAtlases() {
     for (const AtlasEntry& atlas : manifest_.atlases) {
-        withLine(atlas.where, [&] { AtlasBaker::bake(atlas, dataDir_); });
+        withSourceLine(atlas.where, [&] { AtlasBaker::bake(atlas, dataDir_); });
     }
 }
 
 void Baker::bakeImages() {
     for (const ImageEntry& image : manifest_.images) {
-        withLine(image.where, [&] {
+        withSourceLine(image.where, [&] {
             const auto placeholder = image.out.find("{set}");
             if (placeholder == std::string::npos) {
                 drawSvgFile(image.svg, image.vars, 1.0).writePng(dataDir_ + "/" + image.out);
@@ -74,7 +60,7 @@ void Baker::bakeImages() {
 void Baker::bakeStrings() {
     const StringsEntry* first = nullptr;
     for (const StringsEntry& entry : manifest_.strings) {
-        withLine(entry.where, [&] {
+        withSourceLine(entry.where, [&] {
             if (tables_.count(entry.language) != 0) {
                 throw BakeError("the language \"" + entry.language + "\" has two string tables");
             }
@@ -102,20 +88,21 @@ void Baker::bakeStrings() {
 
 void Baker::bakeFonts() {
     for (const FontEntry& font : manifest_.fonts) {
-        withLine(font.where,
-                 [&] { FontBaker::bake(font, glyphSetFor(font.languages, tables_, font.where.text()), dataDir_); });
+        withSourceLine(font.where, [&] {
+            FontBaker::bake(font, glyphSetFor(font.languages, tables_, font.where.text()), dataDir_);
+        });
     }
 }
 
 void Baker::bakeParticles() {
     for (const ParticleEntry& particle : manifest_.particles) {
-        withLine(particle.where, [&] { ParticleBaker::bake(particle, dataDir_); });
+        withSourceLine(particle.where, [&] { ParticleBaker::bake(particle, dataDir_); });
     }
 }
 
 void Baker::bakeSounds() {
     for (const SoundEntry& sound : manifest_.sounds) {
-        withLine(sound.where, [&] {
+        withSourceLine(sound.where, [&] {
             const std::vector<float> samples = SoundSynth::synthesize(sound);
             const std::string path = dataDir_ + "/" + sound.out;
             if (endsWith(sound.out, ".wav")) {
@@ -149,7 +136,7 @@ void Baker::bakeScenes() {
     }
     std::string list;
     for (const SceneEntry& scene : manifest_.scenes) {
-        withLine(scene.where, [&] {
+        withSourceLine(scene.where, [&] {
             const std::string text = readSourceFile(scene.source);
             checkScene(text, scene.source, context);
             writeOutputFile(dataDir_ + "/Scenes/" + scene.name + ".xml", text);
@@ -161,7 +148,7 @@ void Baker::bakeScenes() {
 
 void Baker::bakeCopies() {
     for (const CopyEntry& copy : manifest_.copies) {
-        withLine(copy.where, [&] { writeOutputFile(dataDir_ + "/" + copy.out, readSourceFile(copy.source)); });
+        withSourceLine(copy.where, [&] { writeOutputFile(dataDir_ + "/" + copy.out, readSourceFile(copy.source)); });
     }
 }
 

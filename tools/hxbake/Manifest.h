@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/hxbake/BakeError.h"
 #include "tools/hxbake/RectPacker.h"
 #include "tools/hxbake/SvgTemplate.h"
 
@@ -15,6 +16,20 @@ struct SourceLine {
     int line = 0;
     [[nodiscard]] std::string text() const { return file + ":" + std::to_string(line); }
 };
+
+// Runs one entry's step; a fault whose message does not yet name the manifest gets the entry's line in front.
+template <typename Step>
+void withSourceLine(const SourceLine& where, Step&& step) {
+    try {
+        step();
+    } catch (const BakeError& error) {
+        const std::string message = error.what();
+        if (message.rfind(where.file, 0) == 0) {
+            throw;
+        }
+        throw BakeError(where.text(), message);
+    }
+}
 
 struct FrameEntry {
     std::string name;  // sprite-frame name, "panel.png"

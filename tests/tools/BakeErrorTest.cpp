@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/tools/TempFolder.h"
+#include "tools/hxbake/BakeError.h"
+#include "tools/hxbake/Baker.h"
+
+namespace hx::bake {
+namespace {
+
+const char* const kSquare =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\"><rect width=\"20\" height=\"10\" "
+    "fill=\"#c9a24a\"/></svg>";
+
+// A small source folder: two drawings, two string tables and a scene.
+class BakeErrors : public testing::Test {
+protected:
+    void SetUp() override {
+        sources.write("art/a.svg", kSquare);
+        sources.write("art/bad.svg", "<svg width=\"10\" height=\"10\"><rect</svg>");
+        sources.write("art/sizeless.svg",
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>");
+        sources.write("En.xml", "<string name=\"yes\">Yes</string>\n<string name=\"no\">No</string>\n");
+        sources.write("De.xml", "<string name=\"yes\">Ja</string>\n");
+        sources.write("scene.xml", "<batch file=\"ui\">\n\t<sprite frame=\"b\"/>\n</batch>\n");
+    }
+
+    // Bakes a manifest body; returns the error message, or "" when the bake succeeded.
+    std::string bake(const std::string& body) {
+        sources.write("manifest.xml", "<bake>\n" + body + "\n</bake>\n");
+        try {
+            Baker(Manifest::load(sources.file("manifest.xml")), output.path()).bakeAll();
+        } catch (const BakeError& error) {
+            return error.what();
+        }
+        return "";
+    }
+
+    TempFolder sources{"sources"};
+    TempFolder output{"output"};
+};
+
+struct FaultCase {
+    const char* name;
+    const char* manifest;
+    std::vector<const char*> messageParts;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BakeFaults : public BakeErrors, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(BakeFaults, StopWithAMessageNamingTheSource) {
+    const std::string message = bake(GetParam().manifest);
+    ASSERT_FALSE(message.empty()) << "the bake succeeded";
+    for (const char* part : GetParam().messageParts) {
+        EXPECT_NE(message.find(part), std::string::npos) << "\"" << part << "\" not in: " << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, BakeFaults,
+    testing::Values(
+        FaultCase{"missing_svg",
+                  "<atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/gone.svg\"/></atlas>",
+                  {"art/gone.svg", "missing file", "manifest.xml:2"}},
+        FaultCase{"frame_used_twice",
+                  "<atlas name=\"ui\">\n<frame name=\"a.png\" svg=\"art/a.svg\"/>\n</atlas>\n"
+                  "<atlas name=\"items\">\n<frame name=\"a.png\" svg=\"art/a.svg\"/>\n</atlas>",
+                  {"manifest.xml:6", "\"a.png\" used twice", "manifest.xml:3"}},
+        FaultCase{"bad_svg",
+                  "<atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/bad.svg\"/></atlas>",
+                  {"art/bad.svg", "bad SVG"}},
+        FaultCase{"svg_without_size",
+                  "<atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/sizeless.svg\"/></atlas>",
+                  {"art/sizeless.svg", "width and a height"}},
+        FaultCase{"unknown_template_variable",
+                  "<atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/a.svg\" vars=\"x\"/></atlas>",
+                  {"manifest.xml:2", "bad variable"}},
+        FaultCase{"unknown_element", "<texture name=\"ui\"/>", {"manifest.xml:2", "unknown element <texture>"}},
+        FaultCase{"missing_attribute", "<image svg=\"art/a.svg\"/>", {"manifest.xml:2", "\"out\""}},
+        FaultCase{"output_outside", "<image svg=\"art/a.svg\" out=\"../x.png\"/>", {"inside the data folder"}},
+        FaultCase{"output_twice",
+                  "<image svg=\"art/a.svg\" out=\"x.png\"/>\n<image svg=\"art/a.svg\" out=\"x.png\"/>",
+                  {"manifest.xml:3", "written twice"}},
+        FaultCase{"strings_key_missing",
+                  "<strings lang=\"En\" src=\"En.xml\"/>\n<strings lang=\"De\" src=\"De.xml\"/>",
+                  {"De.xml", "\"no\"", "missing"}},
+        FaultCase{"strings_missing_file", "<strings lang=\"En\" src=\"Fr.xml\"/>", {"Fr.xml", "missing file"}},
+        FaultCase{"font_for_unknown_language",
+                  "<strings lang=\"En\" src=\"En.xml\"/>\n"
+                  "<font region=\"europe\" face=\"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf\" langs=\"En Ru\"/>",
+                  {"manifest.xml:3", "\"Ru\""}},
+        FaultCase{"scene_frame_not_in_atlas",
+                  "<atlas name=\"interface\"><frame name=\"arrow.png\" svg=\"art/a.svg\"/></atlas>\n"
+                  "<atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/a.svg\"/></atlas>\n"
+                  "<scene name=\"start\" src=\"scene.xml\"/>",
+                  {"scene.xml:2", "\"b.png\"", "\"ui\""}},
+        FaultCase{"unknown_synth", "<sound out=\"SFX/Sounds/a.wav\" synth=\"kazoo\"/>", {"manifest.xml:2", "kazoo"}},
+        FaultCase{"sound_extension", "<sound out=\"SFX/Sounds/a.ogg\" synth=\"chime\"/>", {".wav, .mp3 or .MP3"}}),
+    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BakeErrors, MalformedManifestNamesTheLine) {
+    sources.write("manifest.xml", "<bake>\n<atlas name=\"ui\">\n</bake>\n");
+    try {
+        Manifest::load(sources.file("manifest.xml"));
+        FAIL() << "no error";
+    } catch (const BakeError& error) {
+        EXPECT_NE(std::string(error.what()).find("manifest.xml:3"), std::string::npos) << error.what();
+    }
+}
+
+TEST_F(BakeErrors, MarkupInsideAStringIsRefused) {
+    sources.write("En.xml", "<string name=\"a\">one<br/>two</string>\n");
+    const std::string message = bake("<strings lang=\"En\" src=\"En.xml\"/>");
+    EXPECT_NE(message.find("&lt;br&gt;"), std::string::npos) << message;
+}
+
+TEST_F(BakeErrors, GoodSourcesBakeBothTextureSets) {
+    EXPECT_EQ(bake("<atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/a.svg\"/></atlas>\n"
+                   "<image svg=\"art/a.svg\" out=\"Textures/{set}/p.png\"/>"),
+              "");
+    for (const char* file : {"Textures/hd/ui-hd.png", "Textures/hd/ui-hd.plist", "Textures/sd/ui-sd.png",
+                             "Textures/sd/ui-sd.plist", "Textures/hd/p.png", "Textures/sd/p.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(output.file(file))) << file;
+    }
+    EXPECT_NE(output.read("Textures/sd/ui-sd.plist").find("{10,5}"), std::string::npos);  // half size
+}
+
+TEST_F(BakeErrors, TheProgramExitsNonZeroWithTheMessage) {
+    sources.write("manifest.xml",
+                  "<bake><atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/gone.svg\"/></atlas></bake>");
+    const std::string log = output.file("log.txt");
+    const std::string command =
+        std::string(HXBAKE_PROGRAM) + " " + sources.file("manifest.xml") + " " + output.file("data") + " 2> " + log;
+    EXPECT_NE(std::system(command.c_str()), 0);
+    const std::string message = output.read("log.txt");
+    EXPECT_NE(message.find("hxbake: error:"), std::string::npos) << message;
+    EXPECT_NE(message.find("art/gone.svg: missing file"), std::string::npos) << message;
+}
+
+}  // namespace
+}  // namespace hx::bake
