@@ -10,6 +10,7 @@
 #include "game/hud/HXHUDLayer.h"
 #include "game/scene/HXSceneBuilder.h"
 #include "game/scene/HXSceneState.h"
+#include "game/scene/HXScriptInterpreter.h"
 #include "game/state/HXGameManager.h"
 #include "game/widgets/HXObject.h"
 
@@ -193,11 +194,14 @@ void HXLayer::initCommandTypeByName() {
     }
 }
 
-// The interpreter (HXScriptInterpreter) takes these over.
-void HXLayer::runScript(const std::string& /*script*/) {}
-void HXLayer::runCommand(const std::string& /*command*/) {}
-bool HXLayer::evaluate(const std::string& /*condition*/) {
-    return false;
+void HXLayer::runScript(const std::string& script) {
+    HXScriptInterpreter(*this).runScript(script);
+}
+void HXLayer::runCommand(const std::string& command) {
+    HXScriptInterpreter(*this).runCommand(command);
+}
+bool HXLayer::evaluate(const std::string& condition) {
+    return HXScriptInterpreter(*this).evaluate(condition);
 }
 void HXLayer::runEndScript() {
     runScript(scriptNamed("end"));
@@ -209,6 +213,15 @@ void HXLayer::runVideoScript() {
 std::string HXLayer::scriptNamed(const std::string& name) const {
     auto found = scripts.find(name);
     return found == scripts.end() ? std::string() : found->second;
+}
+
+// Opening and closing animations come with the tap handling.
+void HXLayer::showCloseUp() {}
+void HXLayer::hideCloseUp() {}
+
+void HXLayer::playVideo() {
+    HXPlatformHelper::setVideoVolume(gameManager->getMusicVolume());
+    HXPlatformHelper::playVideo(videoPath, videoExtension);
 }
 
 // Pausing, hints and videos come with the interaction issue.

@@ -130,6 +130,13 @@ public:
     // The named script, or "" when the location has none.
     [[nodiscard]] std::string scriptNamed(const std::string& name) const;
 
+    // --- close-ups and video, as the script commands reach them ---
+    // Shows / hides the close-up `currentCloseup` (the tap handling gives them their animations).
+    void showCloseUp();
+    void hideCloseUp();
+    // Plays `videoPath` + "." + `videoExtension` through the host at the music volume.
+    void playVideo();
+
     // --- notifications ---
     void resumeScene();
     void showHint();
