@@ -168,14 +168,15 @@ void Director::setAnimationInterval(double seconds) {
     animationInterval_ = seconds;
 }
 
-void Director::mainLoop(float delta) {
+void Director::mainLoop(double frameSeconds) {
     if (!animating_ || ended_ || inFrame_) {
         return;
     }
-    if (!std::isfinite(delta) || delta < 0) {
-        hx::log("Director: frame delta %g treated as 0", static_cast<double>(delta));
-        delta = 0;
+    if (!std::isfinite(frameSeconds) || frameSeconds < 0) {
+        hx::log("Director: frame delta %g treated as 0", frameSeconds);
+        frameSeconds = 0;
     }
+    const auto delta = static_cast<float>(frameSeconds);
     inFrame_ = true;
     Scheduler::shared().update(delta);
     advanceTransition(delta);
@@ -183,12 +184,21 @@ void Director::mainLoop(float delta) {
     drawFrame();
     AutoreleasePool::shared().drain();
     ++totalFrames_;
-    gameTime_ += delta;
+    addGameTime(frameSeconds);
     lastDelta_ = delta;
     inFrame_ = false;
     if (endRequested_) {
         purge();
     }
+}
+
+// Compensated (Neumaier) summation: a long run of 1/60 s frames reads as its exact number of
+// seconds, 60 frames as 1 s, instead of drifting by the rounding of each addition.
+void Director::addGameTime(double seconds) {
+    const double sum = gameTime_ + seconds;
+    gameTimeError_ +=
+        std::abs(gameTime_) >= std::abs(seconds) ? (gameTime_ - sum) + seconds : (seconds - sum) + gameTime_;
+    gameTime_ = sum;
 }
 
 void Director::drawFrame() {

@@ -63,7 +63,7 @@ public:
 
     // --- frame loop ---
     // One frame of `delta` seconds. Does nothing while the animation is stopped or after end().
-    void mainLoop(float delta);
+    void mainLoop(double frameSeconds);
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     [[nodiscard]] Renderer* getRenderer() const { return renderer_; }
     void startAnimation();
@@ -74,7 +74,7 @@ public:
     [[nodiscard]] double getAnimationInterval() const { return animationInterval_; }
     [[nodiscard]] uint64_t getTotalFrames() const { return totalFrames_; }
     // Sum of the deltas of every frame run.
-    [[nodiscard]] double getGameTime() const { return gameTime_; }
+    [[nodiscard]] double getGameTime() const { return gameTime_ + gameTimeError_; }
     [[nodiscard]] float getDeltaTime() const { return lastDelta_; }
 
     // --- shutdown ---
@@ -92,6 +92,7 @@ private:
     void switchTo(Scene* scene);
     void exitRunningScene();
     void drawFrame();
+    void addGameTime(double seconds);
 
     Size winSize_{1280, 800};
     Projection projection_ = Projection::TwoD;
@@ -107,6 +108,7 @@ private:
     double animationInterval_ = 1.0 / 60.0;
     uint64_t totalFrames_ = 0;
     double gameTime_ = 0;
+    double gameTimeError_ = 0;
     float lastDelta_ = 0;
 };
 

@@ -135,7 +135,7 @@ void Player::runFrame(double delta) {
     if (inBackground_ || !director.isAnimating()) {
         return;
     }
-    timed([&director, delta] { director.mainLoop(static_cast<float>(delta)); });
+    timed([&director, delta] { director.mainLoop(delta); });
     frameStats_.endFrame();
     if (afterFrame_) {
         afterFrame_();

@@ -181,3 +181,18 @@ TEST_F(DirectorTest, ResetSharedReleasesTheScenes) {
 
 }  // namespace
 }  // namespace hx::test
+
+namespace hx::test {
+namespace {
+
+TEST_F(DirectorTest, GameTimeOfWholeSecondsOfFramesIsExact) {
+    runScene("steady");
+    const double before = Director::shared().getGameTime();
+    for (int frame = 0; frame < 60 * 600; ++frame) {
+        Director::shared().mainLoop(1.0 / 60.0);
+    }
+    EXPECT_DOUBLE_EQ(Director::shared().getGameTime() - before, 600.0);
+}
+
+}  // namespace
+}  // namespace hx::test
