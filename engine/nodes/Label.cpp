@@ -50,22 +50,38 @@ std::vector<CodePoints> splitParagraphs(const CodePoints& text) {
     return paragraphs;
 }
 
-// The width of a run of text: pen advances and kerning; characters the font lacks count 0.
-float measure(const BitmapFont& font, CodePoints::const_iterator begin, CodePoints::const_iterator end) {
-    float pen = 0;
-    float right = 0;
-    uint32_t previous = 0;
-    for (auto it = begin; it != end; ++it) {
-        const BitmapGlyph* glyph = font.glyph(*it);
+// The width of a run of text as it grows: pen advances and kerning, or the right edge of the
+// last glyph when that reaches further; characters the font lacks count 0.
+class RunWidth {
+public:
+    explicit RunWidth(const BitmapFont& font) : font_(&font) {}
+
+    void add(uint32_t codePoint) {
+        const BitmapGlyph* glyph = font_->glyph(codePoint);
         if (glyph == nullptr) {
-            continue;
+            return;
         }
-        pen += font.kerning(previous, *it);
-        right = std::max(right, pen + glyph->xOffset + glyph->rect.size.width);
-        pen += glyph->xAdvance;
-        previous = *it;
+        pen_ += font_->kerning(previous_, codePoint);
+        right_ = std::max(right_, pen_ + glyph->xOffset + glyph->rect.size.width);
+        pen_ += glyph->xAdvance;
+        previous_ = codePoint;
     }
-    return std::max(pen, right);
+
+    [[nodiscard]] float width() const { return std::max(pen_, right_); }
+
+private:
+    const BitmapFont* font_;
+    float pen_ = 0;
+    float right_ = 0;
+    uint32_t previous_ = 0;
+};
+
+float measure(const BitmapFont& font, const CodePoints& text) {
+    RunWidth run(font);
+    for (const uint32_t codePoint : text) {
+        run.add(codePoint);
+    }
+    return run.width();
 }
 
 CodePoints trimmedRight(CodePoints line) {
@@ -73,6 +89,10 @@ CodePoints trimmedRight(CodePoints line) {
         line.pop_back();
     }
     return line;
+}
+
+bool isNotSpace(uint32_t codePoint) {
+    return codePoint != kSpace;
 }
 
 // Greedy word wrap of one paragraph: a line breaks at its last space run before the character
@@ -83,24 +103,25 @@ public:
 
     void wrap(const CodePoints& paragraph, std::vector<CodePoints>& lines) const {
         CodePoints line;
+        RunWidth run(font_);
         for (const uint32_t codePoint : paragraph) {
             line.push_back(codePoint);
-            if (width_ <= 0 || codePoint == kSpace || !overflows(line)) {
+            run.add(codePoint);
+            if (width_ <= 0 || codePoint == kSpace || run.width() <= width_ || !hasWordBefore(line, line.size() - 1)) {
                 continue;
             }
-            const std::size_t breakAt = lastBreak(line);
-            lines.push_back(trimmedRight(CodePoints(line.begin(), line.begin() + static_cast<long>(breakAt))));
-            line.erase(line.begin(), line.begin() + static_cast<long>(breakAt));
-            line.erase(line.begin(), std::find_if(line.begin(), line.end(), [](uint32_t c) { return c != kSpace; }));
+            const auto breakAt = line.begin() + static_cast<long>(lastBreak(line));
+            lines.push_back(trimmedRight(CodePoints(line.begin(), breakAt)));
+            line.erase(line.begin(), std::find_if(breakAt, line.end(), isNotSpace));
+            run = RunWidth(font_);
+            for (const uint32_t kept : line) {
+                run.add(kept);
+            }
         }
         lines.push_back(line);
     }
 
 private:
-    [[nodiscard]] bool overflows(const CodePoints& line) const {
-        return hasWordBefore(line, line.size() - 1) && measure(font_, line.begin(), line.end()) > width_;
-    }
-
     // Where the overflowing line is cut: after its last space that follows a word, else before
     // the last character.
     static std::size_t lastBreak(const CodePoints& line) {
@@ -113,8 +134,7 @@ private:
     }
 
     static bool hasWordBefore(const CodePoints& line, std::size_t index) {
-        return std::any_of(line.begin(), line.begin() + static_cast<long>(index),
-                           [](uint32_t c) { return c != kSpace; });
+        return std::any_of(line.begin(), line.begin() + static_cast<long>(index), isNotSpace);
     }
 
     const BitmapFont& font_;
@@ -147,7 +167,7 @@ float placeLine(const BitmapFont& font, const CodePoints& line, int lineIndex, f
         }
         pen += glyph->xAdvance;
     }
-    return measure(font, line.begin(), line.end());
+    return measure(font, line);
 }
 
 float alignmentShift(TextAlignment alignment, float boxWidth, float lineWidth) {
