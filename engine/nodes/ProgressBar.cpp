@@ -82,7 +82,7 @@ void ProgressBar::setType(Type type) {
 }
 
 void ProgressBar::setPercentage(float percentage) {
-    const float clamped = std::clamp(percentage, 0.0f, 100.0f);
+    const float clamped = std::isnan(percentage) ? 0 : std::clamp(percentage, 0.0f, 100.0f);
     if (clamped != percentage_) {
         percentage_ = clamped;
         updateQuads();

@@ -35,7 +35,7 @@ public:
 
     void setType(Type type);
     [[nodiscard]] Type getType() const { return type_; }
-    // Clamped to [0, 100].
+    // Clamped to [0, 100] (NaN reads as 0).
     void setPercentage(float percentage);
     [[nodiscard]] float getPercentage() const { return percentage_; }
     // Components clamped to [0, 1].

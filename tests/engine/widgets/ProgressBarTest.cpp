@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/actions/ProgressActions.h"
 #include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/QuadGeometry.h"
@@ -106,6 +108,8 @@ TEST_F(ProgressBarTest, FillsTheSpriteFromTheBottom) {
     expectRectNear(quadBounds(bar->getQuads()[0]), Rect(0, 0, 40, 80));
     bar->setPercentage(250);
     EXPECT_FLOAT_EQ(bar->getPercentage(), 100);
+    bar->setPercentage(std::nanf(""));
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 0);
 }
 
 TEST_F(ProgressBarTest, OpacityAndColourTintTheBarAndItDrawsOneQuad) {
