@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "engine/assets/BitmapFont.h"
+#include "engine/base/AutoreleasePool.h"
 #include "tests/tools/TempFolder.h"
 #include "tools/hxbake/BakeError.h"
 #include "tools/hxbake/FontBaker.h"
@@ -80,6 +82,23 @@ TEST(FontBaker, WritesOneCharLinePerGlyphOnOnePage) {
     EXPECT_NE(fnt.find("page id=0 file=\"europe.png\""), std::string::npos);
     EXPECT_NE(fnt.find("chars count=5"), std::string::npos);
     EXPECT_FALSE(out.read("Fonts/europe.png").empty());
+}
+
+TEST(FontBaker, TheEngineReadsTheBakedFont) {
+    TempFolder out("font_engine");
+    FontEntry font{"latin", kLatinFace, 0, 20, 1, {"Ru"}, {"m", 1}};
+    FontBaker::bake(font, {U' ', U'A', U'Ж', U'ß'}, out.path());
+    {
+        BitmapFont* parsed = BitmapFont::parse(out.read("Fonts/latin.fnt"), "latin.fnt", out.path() + "/Fonts/");
+        ASSERT_NE(parsed, nullptr);
+        EXPECT_EQ(parsed->glyphCount(), 4u);
+        EXPECT_GT(parsed->getLineHeight(), parsed->getBase() - 1);
+        ASSERT_NE(parsed->glyph(U'Ж'), nullptr);
+        EXPECT_GT(parsed->glyph(U'Ж')->rect.size.width, 10);
+        EXPECT_GT(parsed->glyph(U'Ж')->xAdvance, 10);
+        EXPECT_EQ(parsed->getPageFiles().at(0), out.path() + "/Fonts/latin.png");
+    }
+    AutoreleasePool::shared().drain();
 }
 
 TEST(FontBaker, RefusesACharacterTheFaceLacks) {

@@ -1,15 +1,22 @@
 #include "tools/hxbake/SpriteSheet.h"
 
+#include <cstdio>
+
 #include "tools/hxbake/PlistValue.h"
 
 namespace hx::bake {
 namespace {
 
 std::string point(int x, int y) {
-    return "{" + std::to_string(x) + "," + std::to_string(y) + "}";
+    char text[48];
+    std::snprintf(text, sizeof text, "{%d,%d}", x, y);
+    return text;
 }
+
 std::string rect(int x, int y, int w, int h) {
-    return "{" + point(x, y) + "," + point(w, h) + "}";
+    char text[96];
+    std::snprintf(text, sizeof text, "{{%d,%d},{%d,%d}}", x, y, w, h);
+    return text;
 }
 
 }  // namespace
