@@ -1,6 +1,5 @@
 #include "hosts/desktop/PlayerDumpSections.h"
 
-#include "engine/backends/audio/AudioEngine.h"
 #include "engine/backends/render/Renderer.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Scene.h"
@@ -8,6 +7,7 @@
 #include "engine/runtime/MessageBox.h"
 #include "game/app/HXGlobals.h"
 #include "game/app/HXRecordingPlatformHost.h"
+#include "game/state/HXGameManager.h"
 #include "hosts/desktop/DumpRegistry.h"
 #include "hosts/desktop/FrameStats.h"
 #include "hosts/desktop/StageQuery.h"
@@ -63,21 +63,6 @@ json render() {
     return {{"drawCalls", renderer->drawCallsLastFrame()}, {"quads", renderer->quadsLastFrame()}};
 }
 
-json audio() {
-    const AudioSnapshot snapshot = AudioEngine::shared().snapshot();
-    return {
-        {"music",
-         {
-             {"file", snapshot.music.file},
-             {"playing", snapshot.music.playing},
-             {"paused", snapshot.music.paused},
-             {"volume", snapshot.music.volume},
-         }},
-        {"effectsVolume", snapshot.effectsVolume},
-        {"looped", snapshot.looped},
-        {"played", snapshot.played},
-    };
-}
 
 json hostCalls(const HXRecordingPlatformHost& host) {
     json calls = json::array();
@@ -99,7 +84,8 @@ std::vector<std::string> PlayerDumpSections::addDefaults(DumpRegistry& registry,
     registry.addDefault("objects", [] { return json::object(); });
     registry.addDefault("globals", globals);
     registry.addDefault("render", render);
-    registry.addDefault("audio", audio);
+    registry.addDefault("audio", [] { return HXGameManager::dumpAudioJson(); });
+    registry.addDefault("game", [] { return HXGameManager::sharedGameManager()->dumpJson(); });
 
     std::vector<std::string> bound;
     if (registry.addDefault("perf", [&stats] { return stats.report(); })) {
