@@ -42,8 +42,11 @@ HXLayer* HXLayer::createWithName(const std::string& name) {
 
 HXLayer::HXLayer() = default;
 
+// Leaving the location keeps its state in the profile; the loader hears that it is gone.
 HXLayer::~HXLayer() {
     hx::NotificationCenter::shared().removeAllObservers(this);
+    HXLayer::saveScene();
+    hx::NotificationCenter::shared().postNotification("LayerDestroyed");
 }
 
 bool HXLayer::init() {

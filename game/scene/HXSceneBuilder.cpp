@@ -18,6 +18,7 @@
 #include "game/app/HXGlobals.h"
 #include "game/scene/ScriptText.h"
 #include "game/state/HXGameManager.h"
+#include "game/widgets/HXButton.h"
 #include "game/widgets/HXLabel.h"
 #include "game/widgets/HXSprite.h"
 
@@ -38,6 +39,8 @@ constexpr int kAuxZOrder = 30;
 constexpr int kCloseupBatchZOrder = 40;
 constexpr int kCloseupLabelZOrder = 41;
 constexpr int kInterfaceZOrder = 50;
+constexpr int kCloseButtonZOrder = 55;
+constexpr int kCloseButtonTag = 10;
 
 // Draws lrand48() modulo `bound`.
 float randomBelow(int bound) {
@@ -204,9 +207,17 @@ void HXSceneBuilder::addCloseup(const pugi::xml_node& closeup) {
     addCloseButton(name, scale, centre, size);
 }
 
-void HXSceneBuilder::addCloseButton(const std::string& /*closeupName*/, float /*scale*/, hx::Vec2 /*centre*/,
-                                    hx::Size /*size*/) {
-    // The close button (HXButton type 5) joins when the button widget lands.
+void HXSceneBuilder::addCloseButton(const std::string& closeupName, float scale, hx::Vec2 centre, hx::Size size) {
+    HXButton* button = HXButton::create(HXButtonType::Close, "", interfaceFontName);
+    button->setAnchorPoint({0.7f, 0.7f});
+    const float k = scaleFactor > 0.5f ? 0.5f * scaleFactor : scaleFactor;
+    button->setScale(k * spriteScale);
+    button->setLabelScale(0.5f / spriteScale);
+    button->setPosition(centre.x + 0.5f * scale * size.width, centre.y + 0.5f * scale * size.height);
+    button->setTag(kCloseButtonTag);
+    button->setInvisible();
+    layer_.addChild(button, kCloseButtonZOrder);
+    layer_.closeupButtons[closeupName] = button;
 }
 
 void HXSceneBuilder::addSaveList(const pugi::xml_document& document) {

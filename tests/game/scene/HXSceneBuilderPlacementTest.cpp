@@ -2,6 +2,7 @@
 
 #include "engine/nodes/SpriteBatch.h"
 #include "game/scene/HXSceneBuilder.h"
+#include "game/widgets/HXButton.h"
 #include "game/widgets/HXLabel.h"
 #include "game/widgets/HXSprite.h"
 #include "tests/game/scene/SceneTestFixture.h"

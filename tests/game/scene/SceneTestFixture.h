@@ -138,8 +138,11 @@ protected:
         return build(name);
     }
 
-    // Destroys the layers built so far (their destructors save them).
+    // Destroys the layers built so far, as leaving the scene would (their destructors save them).
     void destroyLayers() {
+        for (const auto& layer : layers_) {
+            layer->cleanup();
+        }
         layers_.clear();
         hx::AutoreleasePool::shared().drain();
     }
@@ -200,7 +203,7 @@ private:
     }
 
     void addInterfaceAtlas() {
-        std::vector<FrameSpec> frames = {{"arrow", 40, 60}};
+        std::vector<FrameSpec> frames = {{"arrow", 40, 60}, {"button-6-1", 60, 60}, {"button-6-2", 50, 50}};
         for (int i = 1; i <= 9; ++i) {
             frames.push_back({"lupa-" + std::to_string(i), 50, 50});
         }
