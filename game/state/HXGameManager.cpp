@@ -281,6 +281,16 @@ std::string HXGameManager::stringByName(const std::string& key) const {
     return strings_.stringByName(key, languageSuffix);
 }
 
+// --- map of locations ---
+
+void HXGameManager::fillNeighboursMap() {
+    neighbours = HXLocationMap::read();
+}
+
+std::string HXGameManager::findPath(const std::string& from, const std::string& to) const {
+    return HXLocationMap::findPath(neighbours, from, to);
+}
+
 // --- dump ---
 
 nlohmann::json HXGameManager::dumpJson() const {

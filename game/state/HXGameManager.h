@@ -12,6 +12,7 @@
 #include "game/state/HXHintRecords.h"
 #include "game/state/HXJournal.h"
 #include "game/state/HXLocalizedStrings.h"
+#include "game/state/HXLocationMap.h"
 
 // The one object that outlives every scene: the settings of all players ("common_state.xml"),
 // the current player's progress (the profile: variables, the location to resume, the inventory
@@ -117,6 +118,13 @@ public:
     // Writable directory + profile name + "_profile.xml"; a "/" in the name becomes "_".
     [[nodiscard]] std::string profilePath() const;
 
+    // --- map of locations ---
+    // Fills `neighbours` from "Scenes/scene_list.txt" and the descriptions it names. Once at
+    // launch, after the common state is loaded.
+    void fillNeighboursMap();
+    // The location next to `from` on the way to `to`, or "fuckup" when `to` cannot be reached.
+    [[nodiscard]] std::string findPath(const std::string& from, const std::string& to) const;
+
     // The driver's dump sections "game" and "audio".
     [[nodiscard]] nlohmann::json dumpJson() const;
     [[nodiscard]] static nlohmann::json dumpAudioJson();
@@ -130,7 +138,7 @@ public:
     bool profileClearPending = false;  // the next Play on the title scene starts a new game
     std::string currentProfileName = "current";
     // The map of locations: location name -> neighbouring location names.
-    std::map<std::string, std::vector<std::string>> neighbours;
+    HXLocationMap::Neighbours neighbours;
 
 private:
     HXGameManager() = default;
