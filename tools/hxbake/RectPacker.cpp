@@ -158,8 +158,9 @@ std::optional<PackResult> packRects(const std::vector<PackSize>& sizes, const Pa
         }
         const auto area = [](const PackResult& r) { return static_cast<long long>(r.atlasWidth) * r.atlasHeight; };
         const auto longSide = [](const PackResult& r) { return std::max(r.atlasWidth, r.atlasHeight); };
-        if (!best || area(*candidate) < area(*best) ||
-            (area(*candidate) == area(*best) && longSide(*candidate) < longSide(*best))) {
+        // The shortest long side first (the limit that graphics chips set), then the least area.
+        if (!best || longSide(*candidate) < longSide(*best) ||
+            (longSide(*candidate) == longSide(*best) && area(*candidate) < area(*best))) {
             best = std::move(candidate);
         }
     }

@@ -29,7 +29,8 @@ struct PackOptions {
     int maxSide = 4096;
 };
 
-// Packs rectangles into the smallest atlas it finds (skyline, bottom-left rule; tallest first).
+// Packs rectangles into the atlas with the shortest long side it finds, then the least area (skyline,
+// bottom-left rule; tallest first).
 // The same input always gives the same result. Empty when the rectangles do not fit into maxSide.
 std::optional<PackResult> packRects(const std::vector<PackSize>& sizes, const PackOptions& options);
 
