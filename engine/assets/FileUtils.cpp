@@ -17,6 +17,16 @@ FileUtils*& sharedInstance() {
     return instance;
 }
 
+// Relative folders are made absolute once, so a full path never gets the root prefixed twice.
+std::string absoluteFolder(const std::string& directory) {
+    if (directory.empty()) {
+        return directory;
+    }
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(directory, error);
+    return error ? directory : absolute.lexically_normal().string();
+}
+
 std::string withTrailingSlash(std::string directory) {
     if (!directory.empty() && directory.back() != '/') {
         directory += '/';
@@ -24,20 +34,28 @@ std::string withTrailingSlash(std::string directory) {
     return directory;
 }
 
-bool isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
 
 }  // namespace
 
-FileUtils& FileUtils::shared() { return *sharedInstance(); }
+FileUtils& FileUtils::shared() {
+    return *sharedInstance();
+}
 
 void FileUtils::resetShared() {
     delete sharedInstance();
     sharedInstance() = new FileUtils();
 }
 
-void FileUtils::setDataRoot(const std::string& directory) { dataRoot_ = withTrailingSlash(directory); }
+void FileUtils::setDataRoot(const std::string& directory) {
+    dataRoot_ = withTrailingSlash(absoluteFolder(directory));
+}
 
-void FileUtils::addSearchPath(const std::string& directory) { searchPaths_.push_back(withTrailingSlash(directory)); }
+void FileUtils::addSearchPath(const std::string& directory) {
+    searchPaths_.push_back(withTrailingSlash(absoluteFolder(directory)));
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty() || isAbsolute(name)) {
@@ -84,8 +102,8 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
         log("FileUtils: cannot write \"%s\"", temporary.c_str());
         return false;
     }
-    const bool written = std::fwrite(contents.data(), 1, contents.size(), file.get()) == contents.size() &&
-                         std::fflush(file.get()) == 0;
+    const bool written =
+        std::fwrite(contents.data(), 1, contents.size(), file.get()) == contents.size() && std::fflush(file.get()) == 0;
     const bool closed = std::fclose(file.release()) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
         log("FileUtils: saving \"%s\" failed, the previous file is kept", path.c_str());
@@ -96,7 +114,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
 }
 
 void FileUtils::setWritablePath(const std::string& directory) {
-    writablePath_ = withTrailingSlash(directory);
+    writablePath_ = withTrailingSlash(absoluteFolder(directory));
     std::error_code error;
     std::filesystem::create_directories(writablePath_, error);
     if (error) {
