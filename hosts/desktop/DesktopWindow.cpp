@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/MessageBox.h"
 #include "hosts/desktop/Player.h"
 
 namespace hx::desktop {
@@ -156,13 +157,20 @@ void DesktopWindow::pace(double interval) {
 }
 
 bool DesktopWindow::runInteractive(Player& player) {
+    // A person plays: message boxes are real modal boxes over the window (they are logged and
+    // kept for the dump in every mode).
+    hx::MessageBox::setPresenter([window = window_](const std::string& text, const std::string& title) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window);
+    });
+    bool finished = true;
     try {
         runFrames(player);
     } catch (const std::exception& e) {
         hx::log("hxplay: the game failed: %s", e.what());
-        return false;
+        finished = false;
     }
-    return true;
+    hx::MessageBox::setPresenter(nullptr);
+    return finished;
 }
 
 void DesktopWindow::runFrames(Player& player) {
