@@ -25,6 +25,10 @@ protected:
         sources.write("En.xml", "<string name=\"yes\">Yes</string>\n<string name=\"no\">No</string>\n");
         sources.write("De.xml", "<string name=\"yes\">Ja</string>\n");
         sources.write("scene.xml", "<batch file=\"ui\">\n\t<sprite frame=\"b\"/>\n</batch>\n");
+        sources.write("save.xml", "<batch file=\"ui\">\n\t<sprite frame=\"a\"/>\n</batch>\n<save>a, ghost</save>\n");
+        sources.write("target.xml",
+                      "<batch file=\"ui\">\n\t<sprite frame=\"a\" target=\"later\"/>\n"
+                      "\t<sprite frame=\"a\" name=\"later\"/>\n</batch>\n");
     }
 
     // Bakes a manifest body; returns the error message, or "" when the bake succeeded.
@@ -100,6 +104,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "<atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/a.svg\"/></atlas>\n"
                   "<scene name=\"start\" src=\"scene.xml\"/>",
                   {"scene.xml:2", "\"b.png\"", "\"ui\""}},
+        FaultCase{"scene_saves_unknown_sprite",
+                  "<atlas name=\"interface\"><frame name=\"arrow.png\" svg=\"art/a.svg\"/></atlas>\n"
+                  "<atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/a.svg\"/></atlas>\n"
+                  "<scene name=\"start\" src=\"save.xml\"/>",
+                  {"save.xml:4", "\"ghost\" names no sprite"}},
+        FaultCase{"scene_target_not_earlier",
+                  "<atlas name=\"interface\"><frame name=\"arrow.png\" svg=\"art/a.svg\"/></atlas>\n"
+                  "<atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/a.svg\"/></atlas>\n"
+                  "<scene name=\"start\" src=\"target.xml\"/>",
+                  {"target.xml:2", "\"later\""}},
         FaultCase{"unknown_synth", "<sound out=\"SFX/Sounds/a.wav\" synth=\"kazoo\"/>", {"manifest.xml:2", "kazoo"}},
         FaultCase{"sound_extension", "<sound out=\"SFX/Sounds/a.ogg\" synth=\"chime\"/>", {".wav, .mp3 or .MP3"}}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });

@@ -15,7 +15,8 @@ struct SceneContext {
 
 // Checks a scene description before it is copied: well-formed XML, batches on atlases that exist,
 // sprite frames that their batch's atlas holds (aux sprites, lenses and arrows on "interface"),
-// label and task keys that the string tables define, particle systems that exist.
+// label and task keys that the string tables define, particle systems that exist, and "save", task and
+// "target" names that are sprites of the scene.
 // Throws BakeError naming the file and line of the first fault.
 void checkScene(const std::string& text, const std::string& path, const SceneContext& context);
 
