@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
+
+#include "engine/assets/PropertyList.h"
 
 namespace {
 
@@ -50,6 +55,94 @@ TEST(DemoDataLayout, HoldsEveryFileTheGameReads) {
     for (const std::string& file : expectedFiles()) {
         EXPECT_TRUE(std::filesystem::is_regular_file(data / file)) << "missing " << (data / file).string();
         EXPECT_GT(std::filesystem::exists(data / file) ? std::filesystem::file_size(data / file) : 0u, 0u) << file;
+    }
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Frames the game takes from the shared interface atlas by name.
+std::vector<std::string> interfaceFrames() {
+    std::vector<std::string> frames{"panel.png",          "decor-panel.png",    "imp-left.png",
+                                    "imp-right.png",      "decor-imp-left.png", "decor-imp-right.png",
+                                    "diary-closed.png",   "diary-opened-1.png", "diary-opened-2.png",
+                                    "diary-glow-1.png",   "decor-diary.png",    "flask-back.png",
+                                    "flask-1.png",        "flask.png",          "flask-star-1.png",
+                                    "flask-star-2.png",   "prof_HUD.png",       "talk_bubble.png",
+                                    "text_back.png",      "hog_line.png",       "hint_glow.png",
+                                    "item_highlight.png", "hog_glow.png",       "touch_smoke.png",
+                                    "button_play.png",    "main.png",           "menu.png",
+                                    "exit.png",           "journal.png",        "sliderTrack.png",
+                                    "sliderProgress.png", "sliderThumb.png",    "arrow.png",
+                                    "gear-1.png",         "gear-2.png",         "gear-3.png",
+                                    "barb_1.png",         "barb_2.png",         "barb_1_glow.png",
+                                    "barb_2_glow.png"};
+    for (int type = 1; type <= 6; ++type) {
+        frames.push_back("button-" + std::to_string(type) + "-1.png");
+        frames.push_back("button-" + std::to_string(type) + "-2.png");
+        const std::string border = "border" + (type == 1 ? std::string() : std::to_string(type));
+        for (const char* part : {"-side.png", "-top.png", "-bottom.png"}) {
+            frames.push_back(border + part);
+        }
+    }
+    for (int i = 1; i <= 9; ++i) {
+        frames.push_back("lupa-" + std::to_string(i) + ".png");
+    }
+    return frames;
+}
+
+TEST(DemoDataLayout, InterfaceAtlasHoldsEveryFrameTheGameNamesInBothSets) {
+    for (const char* set : {"hd", "sd"}) {
+        const std::filesystem::path plist =
+            std::filesystem::path(HX_DEMO_DATA_DIR) / "Textures" / set / (std::string("interface-") + set + ".plist");
+        const hx::PropertyList sheet = hx::PropertyList::parse(readFile(plist), plist.string());
+        ASSERT_TRUE(sheet.isDictionary()) << plist;
+        for (const std::string& frame : interfaceFrames()) {
+            EXPECT_TRUE(sheet["frames"].has(frame)) << frame << " missing in " << plist;
+        }
+    }
+}
+
+TEST(DemoDataLayout, StringTablesHoldEveryKeyTheGameNames) {
+    const std::vector<std::string> keys{"play",
+                                        "new_game",
+                                        "options",
+                                        "subscribe",
+                                        "new_game_confirmation",
+                                        "yes",
+                                        "no",
+                                        "ok",
+                                        "later",
+                                        "menu",
+                                        "hint",
+                                        "resume",
+                                        "mainmenu",
+                                        "sfxlevel",
+                                        "musiclevel",
+                                        "rate_text",
+                                        "quitconfirm",
+                                        "prof_second1",
+                                        "boring",
+                                        "knopki_false",
+                                        "diary_p0_label",
+                                        "diary_p1_label",
+                                        "tolstyk_symbol",
+                                        "eye_c",
+                                        "gorgyle_eye_c",
+                                        "ladder",
+                                        "vial",
+                                        "zvetok1"};
+    for (const char* language : {"En", "De", "Ru", "Ja", "Ko"}) {
+        const std::filesystem::path path =
+            std::filesystem::path(HX_DEMO_DATA_DIR) / "Localized" / language / "strings.xml";
+        pugi::xml_document table;
+        ASSERT_TRUE(table.load_file(path.c_str())) << path;
+        for (const std::string& key : keys) {
+            const pugi::xml_node entry = table.find_child_by_attribute("string", "name", key.c_str());
+            EXPECT_TRUE(entry && *entry.text().as_string() != '\0') << key << " missing in " << path;
+        }
     }
 }
 
