@@ -83,7 +83,8 @@ pugi::xml_node HXSceneState::appendElement(const HXLayer& layer, pugi::xml_node 
 }
 
 void HXSceneState::save(const HXLayer& layer) {
-    if (layer.locationName == kTitleScene) {
+    // The title scene is never resumed; a layer built without a name is no location to resume.
+    if (layer.locationName == kTitleScene || layer.locationName.empty()) {
         return;
     }
     HXGameManager* gameManager = HXGameManager::sharedGameManager();

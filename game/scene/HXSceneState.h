@@ -12,7 +12,8 @@ class HXSceneState {
 public:
     // Appends the location's "scene" element to `parent` and returns it.
     static pugi::xml_node appendElement(const HXLayer& layer, pugi::xml_node parent);
-    // Stores the element in the profile and writes the profile. Nothing for the title scene.
+    // Stores the element in the profile and writes the profile. Nothing for the title scene or a
+    // layer without a location name.
     static void save(const HXLayer& layer);
     // Restores the switches, the minigame flag and the task-list progress from `element`.
     // Saved sprites without a readable pair of 0/1 values keep their described state; items

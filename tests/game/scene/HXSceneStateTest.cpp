@@ -109,10 +109,12 @@ TEST_F(SceneStateTest, MinigameCompleteComesBack) {
     EXPECT_TRUE(build("test_location")->minigameComplete);
 }
 
-TEST_F(SceneStateTest, TitleSceneIsNeverSaved) {
+TEST_F(SceneStateTest, TitleSceneAndNamelessLayersAreNeverSaved) {
     buildScene("", "start_scene")->saveScene();
     EXPECT_FALSE(HXGameManager::sharedGameManager()->XMLNodeByName("start_scene"));
     EXPECT_NE(HXGameManager::sharedGameManager()->loadCurrentSceneName(), "start_scene");
+    buildScene("", "")->saveScene();
+    EXPECT_FALSE(HXGameManager::sharedGameManager()->getProfile().child("scene"));
 }
 
 TEST_F(SceneStateTest, DestroyedLayerSavesItself) {
