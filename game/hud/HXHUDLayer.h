@@ -1,54 +1,249 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefVector.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/Layer.h"
+#include "engine/nodes/Sprite.h"
+#include "game/hud/HXInventory.h"
 
-// The heads-up display over every location. For now only what the location's pan-and-zoom base
-// needs: the busy guard, the flags of the open windows and the hint glow hook. The HUD issue
-// completes the class (frame, inventory, flask, task lists, journal, dialogs).
+namespace hx {
+class Label;
+class NineSlice;
+class ProgressBar;
+class Ref;
+class Slider;
+class Sprite;
+class SpriteBatch;
+class Touch;
+}  // namespace hx
+
+class HXButton;
+class HXGameManager;
+class HXSprite;
+
+// The heads-up display over every location, close-up and minigame (and inside the title scene,
+// where only its dialogs are used): the frame with its corner pieces, panel, buttons, flask and
+// journal button, the character portrait and its talk bubble, the timed screen text, the black
+// screen, the inventory (HXInventory), and the windows of the dialogs and the journal.
+//
+// Taps are handled on touch end in a fixed rule order (see onTouchesEnded). A window, button or
+// HUD sprite counts as shown exactly when its opacity is 255, so during a 0.1 s fade it is neither
+// shown nor hidden for taps.
 class HXHUDLayer : public hx::Layer {
 public:
+    static constexpr int kBlackScreenZOrder = 30;
+    static constexpr int kFadeAllZOrder = 100;
+    static constexpr int kHintGlowActionTag = 10;
+    static constexpr float kButtonActionDelay = 0.2f;
+
     static HXHUDLayer* create();
+    ~HXHUDLayer() override;
 
     bool init() override;
+    // Builds the frame: batches, corner pieces, panel, buttons, flask, glows, black screen, texts.
+    void addHUD();
 
     // Ignore taps for `seconds`. Calls do not nest: the first pending clear to run clears the flag.
     void setBusy(float seconds);
     void unsetBusy();
 
-    // Removes any hint glow still showing (the glows come with the HUD issue).
-    void hideHint();
+    // Dims the screen under a window (z-order 30), or takes the dim away.
+    void showBlackScreen();
+    void hideBlackScreen();
+    // Black over everything (z-order 100) in 0.5 s, or back to transparent; both keep the HUD busy.
+    virtual void fadeOutAll();
+    void fadeInAll();
+    // Posts "ResumeScene".
+    void sendResumeNotification();
 
-    // --- what the location's scripts call; completed by the HUD (placeholder bodies until then) ---
-    virtual void showJournal();
+    void showPanel();
+    void hidePanel();
+    // For good: buttons, batches, flask and items no longer show or react; open windows still do.
     virtual void hideHUD();
-    virtual void showInventory();
-    virtual void hideInventory();
+
     virtual void showProf();
     virtual void hideProf();
     // The character says the localised text of `key`.
     virtual void showProfText(const std::string& key);
     virtual void hideProfText();
-    // Shows an already localised text for a few seconds.
+    // Shows an already localised text for 7 s.
     virtual void showScreenText(const std::string& text);
-    virtual void fadeOutAll();
-    virtual void showRateWindow();
-    // Records journal page `page`; false when it was recorded already.
-    virtual bool addPage(int32_t page);
+    void hideScreenText();
+
+    // --- inventory (HXInventory) ---
+    void loadInventory() { inventory.loadInventory(); }
+    void saveInventory() const { inventory.saveInventory(); }
     // Adds an item straight into its slot, or flying in from `from` (HUD coordinates).
     virtual void addItem(const std::string& name);
     virtual void addItem(const std::string& name, hx::Vec2 from);
     virtual void removeItem(const std::string& name);
+    void removeItemFromBatch(hx::Node* node) { inventory.removeItemFromBatch(node); }
+    void selectItemAtPosition(int slot) { inventory.selectItemAtPosition(slot); }
+    void selectItemWithName(const std::string& name) { inventory.selectItemWithName(name); }
+    void deselectItem() { inventory.deselectItem(); }
     // The selected inventory item is `name`.
     [[nodiscard]] virtual bool checkSelectedItem(const std::string& name) const;
+    [[nodiscard]] bool isCollected(const std::string& name) const { return inventory.isCollected(name); }
+    void hintItemAtPosition(int slot) { inventory.hintItemAtPosition(slot); }
+    void hintItemWithName(const std::string& name) { inventory.hintItemWithName(name); }
+    void clearInventory() { inventory.clearInventory(); }
+    void fadeInventoryTo(float seconds, int opacity) { inventory.fadeInventoryTo(seconds, opacity); }
+    virtual void showInventory();
+    virtual void hideInventory();
 
+    // --- hint flask and penalty (placeholders until the flask is built) ---
+    void refillHint(float start);
+    void useHint();
+    void showHint();
+    void showItemHint();
+    // Removes any hint glow still showing.
+    void hideHint();
+    void addPunishment();
+    void showPunishment();
+    void hidePunishment();
+
+    // --- hidden-object task lists (placeholders until the task lists are built) ---
+    void initHogLabels();
+    void setLabelAtPosition(int position, const std::string& text, bool special);
+    void changeLabelAtPosition(int position, const std::string& text, bool special);
+    void removeLabelAtPosition(int position);
+    void addSimpleHOG(const std::string& goal, int total);
+    void showSimpleHOGTask();
+    void hideSimpleHOGTask();
+    void updateSimpleHOG(int found);
+
+    // --- journal (placeholders until the journal is built) ---
+    void addJournal();
+    virtual void showJournal();
+    void hideJournal();
+    // Records journal page `page`; false when it was recorded already.
+    virtual bool addPage(int32_t page);
+    void openDiary();
+    void closeDiary();
+
+    // --- menus and dialogs (placeholders until the dialogs are built) ---
+    void addMenuTab();
+    void addOptionsTab();
+    void addExitTab();
+    void addRateWindow();
+    void showMenu();
+    void hideMenu();
+    // The observer of "ShowMenu".
+    void showMenu(hx::Ref* object);
+    void showOptions();
+    void hideOptions();
+    virtual void showRateWindow();
+    void hideRatewindow();
+    void gotoRate();
+    void showExitTab();
+    void hideExitTab();
+    void exitGame();
+    void gotoStartScene();
+
+    // Touch end: the tap dispatch. Back key: closes the top window or asks the location.
+    void onTouchesEnded(const std::vector<hx::Touch*>& touches) override;
+    void onBackKey() override;
+
+    // --- fields (engine nodes are owned by the node tree; these are plain pointers) ---
     bool busy = false;          // taps and the back key are ignored
     bool menuShown = false;     // the in-game menu window is open
     bool optionsShown = false;  // the options window is open
     bool exitShown = false;     // the exit confirmation is open
     bool journalShown = false;  // the journal is open
     bool rateShown = false;     // the rating window is open
+    bool hudHidden = false;     // hideHUD was called
+    hx::Size winSize;
+    hx::Sprite* profSprite = nullptr;
+    hx::NineSlice* talkBubble = nullptr;
+    hx::Label* profText = nullptr;
+    hx::Sprite* impLeft = nullptr;
+    hx::Sprite* impRight = nullptr;
+    hx::Sprite* panel = nullptr;
+    hx::Sprite* flask = nullptr;
+    hx::ProgressBar* flaskLevel = nullptr;
+    hx::Sprite* flaskBack = nullptr;
+    hx::Sprite* flaskStar1 = nullptr;
+    hx::Sprite* flaskStar2 = nullptr;
+    hx::Sprite* diaryClosed = nullptr;
+    hx::Sprite* diaryOpened2 = nullptr;
+    hx::Sprite* diaryOpened1 = nullptr;
+    hx::Sprite* diaryGlow = nullptr;
+    HXButton* menuButton = nullptr;
+    HXButton* hintButton = nullptr;
+    hx::Sprite* decorImpLeft = nullptr;
+    hx::Sprite* decorImpRight = nullptr;
+    hx::Sprite* decorDiary = nullptr;
+    hx::Sprite* decorPanel = nullptr;
+    hx::SpriteBatch* hudBatch = nullptr;
+    hx::SpriteBatch* overlayBatch = nullptr;
+    hx::Sprite* blackScreen = nullptr;
+    hx::Sprite* menuWindow = nullptr;
+    HXButton* resumeButton = nullptr;
+    HXButton* optionsButton = nullptr;
+    HXButton* mainMenuButton = nullptr;
+    hx::Sprite* optionsWindow = nullptr;
+    hx::Label* musicLabel = nullptr;
+    hx::Slider* musicSlider = nullptr;
+    hx::Label* soundLabel = nullptr;
+    hx::Slider* soundSlider = nullptr;
+    HXButton* optionsOkButton = nullptr;
+    hx::Sprite* rateWindow = nullptr;
+    hx::Label* rateText = nullptr;
+    HXButton* rateYesButton = nullptr;
+    HXButton* rateNoButton = nullptr;
+    HXButton* rateLaterButton = nullptr;
+    hx::Sprite* exitWindow = nullptr;
+    hx::Label* exitText = nullptr;
+    HXButton* exitYesButton = nullptr;
+    HXButton* exitNoButton = nullptr;
+    std::string journalPagePath;
+    hx::Sprite* journalWindow = nullptr;
+    HXButton* journalCloseButton = nullptr;
+    hx::Sprite* journalPicture = nullptr;
+    hx::Label* journalText = nullptr;
+    HXGameManager* gameManager = nullptr;
+    hx::Label* screenText = nullptr;
+    hx::Sprite* screenTextBack = nullptr;
+    int simpleHogTotal = 0;
+    std::string simpleHogGoal;
+    hx::Label* simpleHogLabel = nullptr;
+    hx::RefVector<hx::Label> hogLabels;
+    hx::ProgressBar* hogLine = nullptr;
+    // The inventory: selectedItemName, selectedItemIndex, itemNameLabel, itemHighlight, items, itemBatch.
+    HXInventory inventory{*this};
+    hx::Sprite* sceneHintGlow = nullptr;
+    hx::Sprite* itemHintGlow = nullptr;
+    hx::Vec2 sceneHintPosition;
+    hx::Vec2 itemHintPosition;
+    hx::RefVector<hx::Sprite> punishmentSprites;
+
+private:
+    // --- addHUD's parts ---
+    void addCornerPieces();
+    void addCharacterText();
+    void addPanel();
+    void addButtons();
+    void addOverlay();
+    void addHintGlows();
+    void addBlackScreen();
+    void addScreenText();
+
+    // The character text label of `key`, at the bubble's centre; the bubble fitted around it.
+    void placeProfText(const std::string& key);
+    [[nodiscard]] float profTextScale() const;
+
+    // Tap rules 2 to 6 (windows) and 8 to 11 (HUD controls): true when the rule took the tap.
+    bool dispatchToWindows(hx::Vec2 world);
+    bool dispatchToControls(hx::Vec2 world);
+    // setBusy, the press feedback and the action 0.2 s later on the layer.
+    void pressButton(HXButton* button, float busySeconds, std::function<void()> action);
+    // Runs `action` on the layer after the button delay.
+    void runAfterButtonDelay(std::function<void()> action);
+    [[nodiscard]] bool flaskIsFull() const;
 };

@@ -19,6 +19,7 @@
 #include "game/app/HXRecordingPlatformHost.h"
 #include "hosts/desktop/DumpRegistry.h"
 #include "hosts/desktop/GameStartup.h"
+#include "hosts/desktop/HudDriverSections.h"
 #include "hosts/desktop/NodeResolverRegistry.h"
 #include "hosts/desktop/PlayerDumpSections.h"
 #include "hosts/desktop/StageQuery.h"
@@ -106,6 +107,7 @@ void Player::prepareAudio() const {
 
 void Player::registerDumpSections() {
     ownSections_ = PlayerDumpSections::addDefaults(DumpRegistry::shared(), frameStats_, *host_);
+    HudDriverSections::add(DumpRegistry::shared(), NodeResolverRegistry::shared());
 }
 
 void Player::launch() {
