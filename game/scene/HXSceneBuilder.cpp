@@ -381,8 +381,14 @@ void HXSceneBuilder::addSprite(const pugi::xml_node& element, hx::Node* parent, 
     parent->addChild(sprite, element.attribute("z").as_int(0));
     applyTapScript(*sprite, element, touchableList);
 
+    if (nesting_ >= kMaxNesting) {
+        hx::log("%s: nested deeper than %d sprites, its children are left out", name.c_str(), kMaxNesting);
+        return;
+    }
+    ++nesting_;
     addSprites(element, sprite, 1.0f / spriteScale, {0, 0}, {0, 0}, touchableList, type, closeupNodeList,
                CoordType::Local);
+    --nesting_;
 }
 
 void HXSceneBuilder::addLabel(const pugi::xml_node& element, const Frame& frame, SceneType type,

@@ -16,6 +16,10 @@ class HXSprite;
 // logged and skipped.
 class HXSceneBuilder {
 public:
+    // Sprites nest at most this deep; deeper children are left out (logged) so that a broken
+    // description cannot exhaust the stack.
+    static constexpr int kMaxNesting = 32;
+
     // Design size of a close-up of `type` (1 to 6; anything else is type 1).
     [[nodiscard]] static hx::Size closeupSize(int type);
     // The close-up scale on a screen of `screen` points with the location scale `scale`.
@@ -86,4 +90,5 @@ private:
     [[nodiscard]] hx::Node* listedSprite(const std::string& name, const char* list) const;
 
     HXLayer& layer_;
+    int nesting_ = 0;
 };

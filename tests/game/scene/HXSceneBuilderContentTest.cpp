@@ -287,3 +287,51 @@ TEST_F(SceneContentTest, CreateWithNameLogsTheAnalyticsEvent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Descriptions with mistakes build a location anyway; what can be built is.
+struct OddDescription {
+    const char* name;
+    std::string xml;
+    std::size_t objects;  // entries of the name table
+};
+
+class OddDescriptionTest : public SceneContentTest, public ::testing::WithParamInterface<OddDescription> {};
+
+TEST_P(OddDescriptionTest, BuildsWhatItCan) {
+    const HXLayer* layer = buildScene(GetParam().xml);
+    EXPECT_EQ(layer->sprites.size(), GetParam().objects);
+}
+
+std::string deeplyNested(int depth) {
+    std::string xml = "<batch file=\"loc\">";
+    for (int i = 0; i < depth; ++i) {
+        xml += "<sprite frame=\"a\" name=\"n" + std::to_string(i) + "\">";
+    }
+    for (int i = 0; i < depth; ++i) {
+        xml += "</sprite>";
+    }
+    return xml + "</batch>";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, OddDescriptionTest,
+    ::testing::Values(
+        OddDescription{"unknown_frame", R"(<batch file="loc"><sprite frame="nothing"/></batch>)", 1},
+        OddDescription{"no_frame_no_name", R"(<batch file="loc"><sprite/><label/></batch>)", 1},
+        OddDescription{"unknown_atlas", R"(<batch file="missing"><sprite frame="a"/></batch>)", 1},
+        OddDescription{"closeup_without_batch", R"(<closeup name="x" type="-3"><sprite frame="a"/></closeup>)", 1},
+        OddDescription{"numbers_out_of_range",
+                       R"(<batch file="loc"><sprite frame="a" x="99999999999" z="-2147483649" xScale="nan"
+                          rotation="1e40"/><label string="b" r="900" g="-5" scale="-1"/></batch>)",
+                       2},
+        OddDescription{"unknown_elements", R"(<batch file="loc"><thing/><sprite frame="a"><label/></sprite></batch>
+                          <hog><item/></hog><save/><script/>)",
+                       2},
+        OddDescription{"hog_without_items", R"(<scene type="hog"/><hog/>)", 0},
+        OddDescription{"nested_too_deep", deeplyNested(HXSceneBuilder::kMaxNesting + 20),
+                       HXSceneBuilder::kMaxNesting + 1}),
+    [](const ::testing::TestParamInfo<OddDescription>& info) { return std::string(info.param.name); });
+
+}  // namespace
