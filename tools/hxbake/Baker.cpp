@@ -23,7 +23,7 @@ bool endsWith(const std::string& text, const std::string& tail) {
 Baker::Baker(Manifest manifest, std::string dataDir) : manifest_(std::move(manifest)), dataDir_(std::move(dataDir)) {}
 
 void Baker::bakeAll() {
-    bakeStrings();
+    bakeStrings();  // the fonts need the tables
     bakeAtlases();
     bakeImages();
     bakeFonts();
@@ -41,18 +41,20 @@ void Baker::bakeAtlases() {
 
 void Baker::bakeImages() {
     for (const ImageEntry& image : manifest_.images) {
-        withSourceLine(image.where, [&] {
-            const auto placeholder = image.out.find("{set}");
-            if (placeholder == std::string::npos) {
-                drawSvgFile(image.svg, image.vars, 1.0).writePng(dataDir_ + "/" + image.out);
-                return;
-            }
-            for (const TextureSet& set : kTextureSets) {
-                std::string out = image.out;
-                out.replace(placeholder, 5, set.suffix);
-                drawSvgFile(image.svg, image.vars, set.scale).writePng(dataDir_ + "/" + out);
-            }
-        });
+        withSourceLine(image.where, [&] { bakeImage(image); });
+    }
+}
+
+void Baker::bakeImage(const ImageEntry& image) const {
+    const auto placeholder = image.out.find("{set}");
+    if (placeholder == std::string::npos) {
+        drawSvgFile(image.svg, image.vars, 1.0).writePng(dataDir_ + "/" + image.out);
+        return;
+    }
+    for (const TextureSet& set : kTextureSets) {
+        std::string out = image.out;
+        out.replace(placeholder, 5, set.suffix);
+        drawSvgFile(image.svg, image.vars, set.scale).writePng(dataDir_ + "/" + out);
     }
 }
 
@@ -102,19 +104,21 @@ void Baker::bakeParticles() {
 
 void Baker::bakeSounds() {
     for (const SoundEntry& sound : manifest_.sounds) {
-        withSourceLine(sound.where, [&] {
-            const std::vector<float> samples = SoundSynth::synthesize(sound);
-            const std::string path = dataDir_ + "/" + sound.out;
-            if (endsWith(sound.out, ".wav")) {
-                writeOutputFile(path, encodeWav(samples, kSampleRate));
-            } else if (endsWith(sound.out, ".mp3") || endsWith(sound.out, ".MP3")) {
-                const auto bitrate = sound.params.find("kbps");
-                const int kbps = bitrate == sound.params.end() ? 48 : std::atoi(bitrate->second.c_str());
-                writeOutputFile(path, encodeMp3(samples, kSampleRate, kbps, sound.where.text()));
-            } else {
-                throw BakeError(sound.out + ": a sound file ends in .wav, .mp3 or .MP3");
-            }
-        });
+        withSourceLine(sound.where, [&] { bakeSound(sound); });
+    }
+}
+
+void Baker::bakeSound(const SoundEntry& sound) const {
+    const std::vector<float> samples = SoundSynth::synthesize(sound);
+    const std::string path = dataDir_ + "/" + sound.out;
+    if (endsWith(sound.out, ".wav")) {
+        writeOutputFile(path, encodeWav(samples, kSampleRate));
+    } else if (endsWith(sound.out, ".mp3") || endsWith(sound.out, ".MP3")) {
+        const auto bitrate = sound.params.find("kbps");
+        const int kbps = bitrate == sound.params.end() ? 48 : std::atoi(bitrate->second.c_str());
+        writeOutputFile(path, encodeMp3(samples, kSampleRate, kbps, sound.where.text()));
+    } else {
+        throw BakeError(sound.out + ": a sound file ends in .wav, .mp3 or .MP3");
     }
 }
 

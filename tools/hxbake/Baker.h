@@ -23,6 +23,8 @@ private:
     void bakeFonts();
     void bakeParticles();
     void bakeSounds();
+    void bakeImage(const ImageEntry& image) const;
+    void bakeSound(const SoundEntry& sound) const;
     void bakeScenes();
     void bakeCopies();
 
