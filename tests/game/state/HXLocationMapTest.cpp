@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct LinkRuleCase {
     const char* link;  // nullptr: no attribute
     bool leadsSomewhere;
 };
+
+void PrintTo(const LinkRuleCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class LinkRuleTest : public LocationMapTest, public ::testing::WithParamInterface<LinkRuleCase> {};
 
@@ -105,14 +110,16 @@ TEST_F(LocationMapTest, DescriptionWithoutTopLevelAuxHasNoLinks) {
 // --- the location list ---
 
 TEST_F(LocationMapTest, ListWordsAreSplitByAnyWhiteSpaceAndKeysLoseFourCharacters) {
-    writeList("  a.xml\n\tb.xml   c.xml\r\nab\nd.txt\n");
+    writeList("  a.xml\n\tb.xml   c.xml\r\nab\nd.txt abcd\n");
     writeScene("a.xml", arrow("b"));
     writeScene("b.xml", arrow("c") + arrow("a"));
     writeScene("c.xml", "");
     writeScene("ab", arrow("a"));
     writeScene("d.txt", arrow("a"));
+    writeScene("abcd", arrow("c"));
 
-    EXPECT_EQ(filled(), (Neighbours{{"a", {"b"}}, {"b", {"c", "a"}}, {"c", {}}, {"ab", {"a"}}, {"d", {"a"}}}));
+    EXPECT_EQ(filled(),
+              (Neighbours{{"a", {"b"}}, {"b", {"c", "a"}}, {"c", {}}, {"ab", {"a"}}, {"d", {"a"}}, {"", {"c"}}}));
 }
 
 TEST_F(LocationMapTest, LaterEntryWithSameKeyReplacesEarlierList) {
@@ -192,6 +199,10 @@ struct RouteCase {
     const char* firstStep;
 };
 
+void PrintTo(const RouteCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class RouteTest : public ::testing::TestWithParam<RouteCase> {};
 
 TEST_P(RouteTest, FirstStepIsTheOneTheDepthFirstSearchFinds) {
@@ -247,6 +258,10 @@ struct ParentWalkCase {
     const char* node;
     const char* firstStep;
 };
+
+void PrintTo(const ParentWalkCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ParentWalkTest : public ::testing::TestWithParam<ParentWalkCase> {};
 
