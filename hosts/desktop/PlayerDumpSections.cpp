@@ -7,6 +7,8 @@
 #include "engine/runtime/MessageBox.h"
 #include "game/app/HXGlobals.h"
 #include "game/app/HXRecordingPlatformHost.h"
+#include "game/scene/HXLayer.h"
+#include "game/scene/HXLayerDump.h"
 #include "game/state/HXGameManager.h"
 #include "hosts/desktop/DumpRegistry.h"
 #include "hosts/desktop/FrameStats.h"
@@ -26,16 +28,27 @@ json messageBoxes() {
     return boxes;
 }
 
+const HXLayer* location() {
+    return dynamic_cast<const HXLayer*>(StageQuery::locationLayer());
+}
+
 json scene() {
     const Scene* current = StageQuery::currentScene();
     if (current == nullptr) {
         return {{"class", nullptr}, {"transitioning", Director::shared().isTransitioning()}};
     }
     const Node* layer = StageQuery::locationLayer();
-    return {
-        {"class", StageQuery::className(layer != nullptr ? *layer : *current)},
-        {"transitioning", Director::shared().isTransitioning()},
-    };
+    json result = location() != nullptr ? HXLayerDump::scene(*location()) : json::object();
+    result["class"] = StageQuery::className(layer != nullptr ? *layer : *current);
+    result["transitioning"] = Director::shared().isTransitioning();
+    return result;
+}
+
+// A section of the running location layer, or an empty object when none runs.
+template <json (*section)(const HXLayer&)>
+json ofLocation() {
+    const HXLayer* layer = location();
+    return layer != nullptr ? section(*layer) : json::object();
 }
 
 json globals() {
@@ -63,7 +76,6 @@ json render() {
     return {{"drawCalls", renderer->drawCallsLastFrame()}, {"quads", renderer->quadsLastFrame()}};
 }
 
-
 json hostCalls(const HXRecordingPlatformHost& host) {
     json calls = json::array();
     for (const auto& call : host.calls()) {
@@ -81,7 +93,9 @@ std::vector<std::string> PlayerDumpSections::addDefaults(DumpRegistry& registry,
     registry.addDefault("log", [] { return json(Log::recentLines()); });
     registry.addDefault("messageBoxes", messageBoxes);
     registry.addDefault("scene", scene);
-    registry.addDefault("objects", [] { return json::object(); });
+    registry.addDefault("objects", ofLocation<HXLayerDump::objects>);
+    registry.addDefault("closeups", ofLocation<HXLayerDump::closeups>);
+    registry.addDefault("particles", ofLocation<HXLayerDump::particles>);
     registry.addDefault("globals", globals);
     registry.addDefault("render", render);
     registry.addDefault("audio", [] { return HXGameManager::dumpAudioJson(); });
