@@ -253,6 +253,15 @@ INSTANTIATE_TEST_SUITE_P(Table, SetZoom,
                                          ZoomCase{"set_zoom(false)", true, false},
                                          ZoomCase{"set_zoom(yes)", true, false}, ZoomCase{"set_zoom()", true, false}));
 
+TEST_F(Commands, ShowProfRecentresTheViewFirst) {
+    layer_->hx::Node::setPosition(hx::Vec2(30, -15));
+    run("show_prof");
+    advance(0.2f);
+    EXPECT_FLOAT_EQ(layer_->getPositionX(), 0);
+    EXPECT_FLOAT_EQ(layer_->getPositionY(), 0);
+    EXPECT_EQ(hud_->calls, std::vector<std::string>{"showProf"});
+}
+
 TEST_F(Commands, CloseupsOpenAndClose) {
     run("show_closeup(desk)");
     EXPECT_EQ(layer_->currentCloseup, "desk");
