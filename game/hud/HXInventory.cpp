@@ -37,12 +37,8 @@ constexpr float kBlinkHalfSeconds = 0.5f;
 constexpr unsigned kBlinkCount = 2;
 constexpr unsigned kEndless = 2147483647;
 constexpr float kSelectBusySeconds = 0.2f;
-constexpr int kFlyActionTag = 11;
+constexpr int kMoveActionTag = 11;
 constexpr const char* kPickSound = "pick_obj";
-
-hx::ActionInterval* easedMove(hx::ActionInterval* move) {
-    return hx::EaseInOut::create(move, kMoveEaseRate);
-}
 
 }  // namespace
 
@@ -87,15 +83,12 @@ void HXInventory::saveInventory() const {
 }
 
 void HXInventory::addItem(const std::string& name, hx::Vec2 from) {
-    const int slot = static_cast<int>(items.size());
     HXGameManager::sharedGameManager()->playEffect(kPickSound);
     HXSprite* item = makeItem(name, from);
     items.pushBack(item);
     item->setOpacity(0);
     HXHUDNodes::fadeTo(item, kFadeSeconds, HXHUDNodes::kOpaque);
-    hx::Action* fly = easedMove(hx::MoveTo::create(kFlySeconds, slotPosition(slot)));
-    fly->setTag(kFlyActionTag);
-    item->runAction(fly);
+    moveToSlot(item, kFlySeconds);
     itemBatch->addChild(item);
 }
 
@@ -132,18 +125,9 @@ void HXInventory::removeItemFromBatch(hx::Node* node) {
     }
     const int removedTag = static_cast<int>(index);
     for (const hx::RefPtr<HXSprite>& item : items.snapshot()) {
-        if (item->getTag() <= removedTag) {
-            continue;
-        }
-        item->setTag(item->getTag() - 1);
-        if (item->getActionByTag(kFlyActionTag) != nullptr) {
-            // Still flying in: it now lands in its new slot instead of the old one.
-            item->stopActionByTag(kFlyActionTag);
-            hx::Action* fly = easedMove(hx::MoveTo::create(kSlideSeconds, slotPosition(item->getTag())));
-            fly->setTag(kFlyActionTag);
-            item->runAction(fly);
-        } else {
-            item->runAction(easedMove(hx::MoveBy::create(kSlideSeconds, {-slotStep(), 0})));
+        if (item->getTag() > removedTag) {
+            item->setTag(item->getTag() - 1);
+            moveToSlot(item.get(), kSlideSeconds);
         }
     }
     hx::RefPtr<hx::Node> keep(node);
@@ -300,6 +284,15 @@ HXSprite* HXInventory::makeItem(const std::string& name, hx::Vec2 position) {
     item->objectName = name;
     item->setTag(static_cast<int>(items.size()));
     return item;
+}
+
+void HXInventory::moveToSlot(HXSprite* item, float seconds) const {
+    // A move to the slot itself rather than by one slot step: an item that is still flying in, or
+    // that two removals in one frame shift twice, still ends in the slot of its tag.
+    item->stopActionByTag(kMoveActionTag);
+    hx::Action* move = hx::EaseInOut::create(hx::MoveTo::create(seconds, slotPosition(item->getTag())), kMoveEaseRate);
+    move->setTag(kMoveActionTag);
+    item->runAction(move);
 }
 
 hx::Size HXInventory::panelSize() const {

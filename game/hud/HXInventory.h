@@ -67,6 +67,8 @@ public:
 
 private:
     [[nodiscard]] HXSprite* makeItem(const std::string& name, hx::Vec2 position);
+    // Moves the item to the slot of its tag in `seconds` (ease-in-out rate 2).
+    void moveToSlot(HXSprite* item, float seconds) const;
     [[nodiscard]] hx::Size panelSize() const;
     [[nodiscard]] float slotStep() const;
     // A scale-to 1.1 x (or `factor` x) the node's scale and back, each half in `halfSeconds`.

@@ -83,8 +83,6 @@ protected:
     }
 
     void TearDown() override {
-        scene_ = nullptr;
-        hx::AutoreleasePool::shared().drain();
         resetSingletons();
         resetDisplayGlobals();
         std::filesystem::remove_all(root_);
@@ -134,21 +132,20 @@ protected:
         HXGameManager::sharedGameManager()->initStringRoot();
     }
 
-    // A HUD in a scene of its own, with the saved inventory `savedItems`.
+    // A HUD in a running scene of its own, with the saved inventory `savedItems`.
     HXHUDLayer* makeHUD(const std::string& savedItems = "") {
+        destroyScene();
         HXGameManager::sharedGameManager()->saveInventory(savedItems);
-        scene_ = hx::Scene::create();
+        hx::Scene* scene = hx::Scene::create();
         HXHUDLayer* hud = HXHUDLayer::create();
-        scene_->addChild(hud, 20);
+        scene->addChild(hud, 20);
+        hx::Director::shared().runWithScene(scene);
         return hud;
     }
 
-    // Destroys the HUD's scene, as leaving the location does.
-    void destroyScene() {
-        if (scene_ != nullptr) {
-            scene_->removeAllChildren();
-        }
-        scene_ = nullptr;
+    // Ends the HUD's scene, as leaving the location does: the HUD is destroyed.
+    static void destroyScene() {
+        hx::Director::shared().purge();
         hx::AutoreleasePool::shared().drain();
     }
 
@@ -221,6 +218,5 @@ private:
     }
 
     std::filesystem::path root_;
-    hx::RefPtr<hx::Scene> scene_;
     std::vector<std::unique_ptr<int>> counters_;
 };
