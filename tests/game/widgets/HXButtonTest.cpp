@@ -139,8 +139,9 @@ private:
         }
         std::filesystem::create_directories(root_ / "Fonts");
         std::ofstream(root_ / kFont, std::ios::binary) << text;
+        constexpr std::size_t kPageBytes = std::size_t{64} * 64 * 4;
         hx::Image page;
-        page.initWithRawData(64, 64, std::vector<uint8_t>(64 * 64 * 4, 255));
+        page.initWithRawData(64, 64, std::vector<uint8_t>(kPageBytes, 255));
         page.saveToPng((root_ / "Fonts" / "test.png").string());
     }
 
