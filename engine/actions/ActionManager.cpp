@@ -13,14 +13,19 @@ ActionManager*& sharedInstance() {
 }
 }  // namespace
 
-ActionManager& ActionManager::shared() { return *sharedInstance(); }
+ActionManager& ActionManager::shared() {
+    return *sharedInstance();
+}
 
 void ActionManager::resetShared() {
     delete sharedInstance();
     sharedInstance() = new ActionManager();
 }
 
-ActionManager::~ActionManager() { removeAllActions(); compact(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+    compact();
+}
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
     auto found = byTarget_.find(target);

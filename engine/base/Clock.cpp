@@ -33,8 +33,12 @@ void Clock::makeVirtual(int64_t epochSeconds) {
     elapsed_ = 0;
 }
 
-void Clock::advance(double seconds) { elapsed_ += seconds; }
+void Clock::advance(double seconds) {
+    elapsed_ += seconds;
+}
 
-void Clock::reset() { *this = Clock(); }
+void Clock::reset() {
+    *this = Clock();
+}
 
 }  // namespace hx

@@ -30,11 +30,17 @@ void Log::write(const std::string& line) {
     }
 }
 
-const std::deque<std::string>& Log::recentLines() { return state().lines; }
+const std::deque<std::string>& Log::recentLines() {
+    return state().lines;
+}
 
-void Log::clearRecentLines() { state().lines.clear(); }
+void Log::clearRecentLines() {
+    state().lines.clear();
+}
 
-void Log::setEcho(bool echo) { state().echo = echo; }
+void Log::setEcho(bool echo) {
+    state().echo = echo;
+}
 
 void log(const char* format, ...) {
     va_list args;

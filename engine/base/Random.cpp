@@ -16,7 +16,9 @@ void Random::seed(int64_t value) {
     state_ = ((static_cast<uint64_t>(value) & 0xFFFFFFFFULL) << 16 | 0x330EULL) & kMask;
 }
 
-void Random::step() { state_ = (kMultiplier * state_ + kIncrement) & kMask; }
+void Random::step() {
+    state_ = (kMultiplier * state_ + kIncrement) & kMask;
+}
 
 int64_t Random::lrand48() {
     step();
@@ -28,6 +30,8 @@ double Random::drand48() {
     return static_cast<double>(state_) / static_cast<double>(1ULL << 48);
 }
 
-int64_t Random::below(int64_t bound) { return bound <= 0 ? 0 : lrand48() % bound; }
+int64_t Random::below(int64_t bound) {
+    return bound <= 0 ? 0 : lrand48() % bound;
+}
 
 }  // namespace hx

@@ -11,8 +11,8 @@ public:
     static Random& shared();
 
     void seed(int64_t value);  // as srand48
-    int64_t lrand48();          // 0 .. 2^31 - 1
-    double drand48();           // [0, 1)
+    int64_t lrand48();         // 0 .. 2^31 - 1
+    double drand48();          // [0, 1)
     // 0 .. bound - 1 (lrand48 modulo bound); 0 when bound <= 0.
     int64_t below(int64_t bound);
 

@@ -10,7 +10,7 @@ template <typename T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+    RefPtr(std::nullptr_t) {}                                // NOLINT(google-explicit-constructor)
     RefPtr(T* object) : object_(object) { retainObject(); }  // NOLINT(google-explicit-constructor)
     RefPtr(const RefPtr& other) : object_(other.object_) { retainObject(); }
     RefPtr(RefPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}

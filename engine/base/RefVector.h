@@ -15,7 +15,8 @@ public:
     void pushBack(T* object) { items_.emplace_back(object); }
     void insert(std::size_t index, T* object) { items_.insert(items_.begin() + index, RefPtr<T>(object)); }
     bool eraseObject(const T* object) {
-        auto found = std::find_if(items_.begin(), items_.end(), [object](const RefPtr<T>& p) { return p.get() == object; });
+        auto found =
+            std::find_if(items_.begin(), items_.end(), [object](const RefPtr<T>& p) { return p.get() == object; });
         if (found == items_.end()) {
             return false;
         }

@@ -39,7 +39,9 @@ Node::~Node() {
 
 // --- hierarchy ---
 
-void Node::addChild(Node* child) { addChild(child, child != nullptr ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child != nullptr ? child->localZOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     addChild(child, localZOrder, child != nullptr ? child->tag_ : kInvalidTag);
@@ -97,7 +99,9 @@ void Node::removeChild(Node* child, bool cleanup) {
     detachChild(child, cleanup);
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
 
 void Node::removeAllChildren(bool cleanup) {
     while (!children_.empty()) {
@@ -148,13 +152,21 @@ Node* Node::getChildByName(const std::string& name) const {
 
 // --- geometry ---
 
-void Node::setPosition(Vec2 position) { position_ = position; }
-void Node::setAnchorPoint(Vec2 anchor) { anchorPoint_ = anchor; }
+void Node::setPosition(Vec2 position) {
+    position_ = position;
+}
+void Node::setAnchorPoint(Vec2 anchor) {
+    anchorPoint_ = anchor;
+}
 Vec2 Node::getAnchorPointInPoints() const {
     return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
 }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; }
-void Node::setContentSize(Size size) { contentSize_ = size; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchorForPosition_ = ignore;
+}
+void Node::setContentSize(Size size) {
+    contentSize_ = size;
+}
 void Node::setScale(float scale) {
     scaleX_ = scale;
     scaleY_ = scale;
@@ -163,9 +175,15 @@ void Node::setScale(float scaleX, float scaleY) {
     setScaleX(scaleX);
     setScaleY(scaleY);
 }
-void Node::setScaleX(float scaleX) { scaleX_ = scaleX; }
-void Node::setScaleY(float scaleY) { scaleY_ = scaleY; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setScaleX(float scaleX) {
+    scaleX_ = scaleX;
+}
+void Node::setScaleY(float scaleY) {
+    scaleY_ = scaleY;
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+}
 
 AffineTransform Node::getNodeToParentTransform() const {
     // Scale and rotate about the anchor, then put the anchor at the position (or, when the
@@ -188,7 +206,9 @@ AffineTransform Node::getNodeToParentTransform() const {
     return t;
 }
 
-AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverted(); }
+AffineTransform Node::getParentToNodeTransform() const {
+    return getNodeToParentTransform().inverted();
+}
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
@@ -198,14 +218,20 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverted();
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().apply(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
-Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
-Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
@@ -260,8 +286,12 @@ void Node::cleanup() {
 
 // --- scheduling ---
 
-void Node::scheduleUpdate(int priority) { Scheduler::shared().scheduleUpdate(this, priority, !running_); }
-void Node::unscheduleUpdate() { Scheduler::shared().unscheduleUpdate(this); }
+void Node::scheduleUpdate(int priority) {
+    Scheduler::shared().scheduleUpdate(this, priority, !running_);
+}
+void Node::unscheduleUpdate() {
+    Scheduler::shared().unscheduleUpdate(this);
+}
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval, unsigned repeat,
                     float delay) {
@@ -272,9 +302,13 @@ void Node::scheduleOnce(std::function<void(float)> callback, const std::string& 
     schedule(std::move(callback), key, 0, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) { Scheduler::shared().unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    Scheduler::shared().unschedule(key, this);
+}
 
-void Node::unscheduleAll() { Scheduler::shared().unscheduleAllForTarget(this); }
+void Node::unscheduleAll() {
+    Scheduler::shared().unscheduleAllForTarget(this);
+}
 
 void Node::pause() {
     Scheduler::shared().pauseTarget(this);
@@ -296,11 +330,21 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { ActionManager::shared().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { ActionManager::shared().removeAction(action); }
-void Node::stopActionByTag(int tag) { ActionManager::shared().removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { ActionManager::shared().removeAllActionsByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return ActionManager::shared().getActionByTag(tag, this); }
+void Node::stopAllActions() {
+    ActionManager::shared().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    ActionManager::shared().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    ActionManager::shared().removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    ActionManager::shared().removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return ActionManager::shared().getActionByTag(tag, this);
+}
 std::size_t Node::getNumberOfRunningActions() const {
     return ActionManager::shared().numberOfRunningActionsInTarget(this);
 }

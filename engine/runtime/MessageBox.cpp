@@ -26,10 +26,16 @@ void MessageBox::show(const std::string& text, const std::string& title) {
     }
 }
 
-void MessageBox::setPresenter(Presenter presenter) { state().presenter = std::move(presenter); }
+void MessageBox::setPresenter(Presenter presenter) {
+    state().presenter = std::move(presenter);
+}
 
-const std::vector<MessageBox::Shown>& MessageBox::shownBoxes() { return state().shown; }
+const std::vector<MessageBox::Shown>& MessageBox::shownBoxes() {
+    return state().shown;
+}
 
-void MessageBox::clearShownBoxes() { state().shown.clear(); }
+void MessageBox::clearShownBoxes() {
+    state().shown.clear();
+}
 
 }  // namespace hx

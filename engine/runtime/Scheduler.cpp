@@ -13,7 +13,9 @@ Scheduler*& sharedInstance() {
 }
 }  // namespace
 
-Scheduler& Scheduler::shared() { return *sharedInstance(); }
+Scheduler& Scheduler::shared() {
+    return *sharedInstance();
+}
 
 void Scheduler::resetShared() {
     delete sharedInstance();
@@ -28,8 +30,9 @@ void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
     }
     UpdateEntry entry{target, priority, paused || isTargetPaused(target)};
     // Stable: equal priorities keep their order of scheduling.
-    auto position = std::upper_bound(updates_.begin(), updates_.end(), entry,
-                                     [](const UpdateEntry& a, const UpdateEntry& b) { return a.priority < b.priority; });
+    auto position =
+        std::upper_bound(updates_.begin(), updates_.end(), entry,
+                         [](const UpdateEntry& a, const UpdateEntry& b) { return a.priority < b.priority; });
     if (updating_) {
         // Inserting would shift the entries being iterated; append and re-sort after the frame.
         updates_.push_back(entry);

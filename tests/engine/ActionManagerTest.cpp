@@ -1,7 +1,6 @@
-#include "engine/actions/ActionManager.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"

@@ -1,9 +1,8 @@
-#include "engine/nodes/Node.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "engine/nodes/Node.h"
 
 namespace hx {
 namespace {
