@@ -1,5 +1,7 @@
 #include "engine/assets/BitmapFont.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -38,8 +40,11 @@ public:
         const auto found = values_.find(key);
         return found != values_.end() ? found->second : std::string();
     }
-    // Missing or malformed numbers read as 0.
-    [[nodiscard]] float number(const std::string& key) const { return std::strtof(text(key).c_str(), nullptr); }
+    // Missing or malformed numbers (infinities and NaN included) read as 0.
+    [[nodiscard]] float number(const std::string& key) const {
+        const float value = std::strtof(text(key).c_str(), nullptr);
+        return std::isfinite(value) ? value : 0;
+    }
     [[nodiscard]] long integer(const std::string& key) const { return std::strtol(text(key).c_str(), nullptr, 10); }
 
 private:
@@ -146,7 +151,7 @@ void BitmapFont::readLine(const std::string& text, const std::string& directory)
         face_ = line.text("face");
     } else if (tag == "common") {
         hasCommon_ = true;
-        lineHeight_ = line.number("lineHeight");
+        lineHeight_ = std::max(0.0f, line.number("lineHeight"));  // a negative height would turn text boxes over
         base_ = line.number("base");
     } else if (tag == "page") {
         pageFiles_[static_cast<int>(line.integer("id"))] = directory + line.text("file");

@@ -79,8 +79,14 @@ bool FileUtils::isFileExist(const std::string& path) const {
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& path) const {
     const std::string full = fullPathForFilename(path);
-    std::ifstream file(full, std::ios::binary);
-    if (!file) {
+    // Only regular files: a name that reaches a device or a pipe must not read forever.
+    std::error_code error;
+    const bool regular = std::filesystem::is_regular_file(full, error);
+    std::ifstream file;
+    if (regular) {
+        file.open(full, std::ios::binary);
+    }
+    if (!regular || !file) {
         log("FileUtils: cannot read \"%s\"", full.c_str());
         if (popupNotify_) {
             MessageBox::show("Get data from file(" + full + ") failed!", "Notification");

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -35,7 +36,7 @@ bool Image::initWithImageData(const uint8_t* data, std::size_t size) {
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);
     if (pixels == nullptr) {
         const char* reason = stbi_failure_reason();
-        error_ = reason != nullptr ? reason : "cannot decode";
+        error_ = reason != nullptr && *reason != '\0' ? reason : "cannot decode";  // the library may give no reason
         return false;
     }
     const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
@@ -47,8 +48,13 @@ bool Image::initWithImageData(const uint8_t* data, std::size_t size) {
 }
 
 bool Image::initWithImageFile(const std::string& fullPath) {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) {
+    // Only regular files: a name that reaches a device or a pipe must not read forever.
+    std::error_code error;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(fullPath, error)) {
+        in.open(fullPath, std::ios::binary);
+    }
+    if (!in.is_open()) {
         width_ = height_ = 0;
         data_.clear();
         error_ = "cannot open the file";

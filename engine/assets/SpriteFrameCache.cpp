@@ -48,6 +48,12 @@ std::vector<float> readNumbers(const PropertyList& value, std::size_t count, con
     return numbers;
 }
 
+// A number of a format-0 frame; infinities and NaN read as 0, as in the text formats.
+float finiteNumber(const PropertyList& value) {
+    const float number = value.asFloat();
+    return std::isfinite(number) ? number : 0;
+}
+
 Vec2 readPoint(const PropertyList& value, const std::string& what, const std::string& frameName) {
     const std::vector<float> n = readNumbers(value, 2, what, frameName);
     return {n[0], n[1]};
@@ -96,11 +102,11 @@ FrameGeometry readGeometry(const PropertyList& frame, int format, const std::str
     FrameGeometry g;
     switch (format) {
         case 0:
-            g.rect = Rect(frame["x"].asFloat(), frame["y"].asFloat(), std::fabs(frame["width"].asFloat()),
-                          std::fabs(frame["height"].asFloat()));
-            g.offset = Vec2(frame["offsetX"].asFloat(), frame["offsetY"].asFloat());
+            g.rect = Rect(finiteNumber(frame["x"]), finiteNumber(frame["y"]), std::fabs(finiteNumber(frame["width"])),
+                          std::fabs(finiteNumber(frame["height"])));
+            g.offset = Vec2(finiteNumber(frame["offsetX"]), finiteNumber(frame["offsetY"]));
             g.originalSize =
-                Size(std::fabs(frame["originalWidth"].asFloat()), std::fabs(frame["originalHeight"].asFloat()));
+                Size(std::fabs(finiteNumber(frame["originalWidth"])), std::fabs(finiteNumber(frame["originalHeight"])));
             break;
         case 1:
         case 2:
