@@ -42,19 +42,30 @@ void Log::setEcho(bool echo) {
     state().echo = echo;
 }
 
+namespace {
+
+std::string formatLine(const char* format, va_list args) {
+    va_list measuring;
+    va_copy(measuring, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measuring);
+    va_end(measuring);
+    if (length <= 0) {
+        return {};
+    }
+    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
+    va_list writing;
+    va_copy(writing, args);
+    std::vsnprintf(buffer.data(), buffer.size(), format, writing);
+    va_end(writing);
+    return {buffer.data(), static_cast<std::size_t>(length)};
+}
+
+}  // namespace
+
 void log(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string line;
-    if (length > 0) {
-        std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        line.assign(buffer.data(), static_cast<std::size_t>(length));
-    }
+    const std::string line = formatLine(format, args);
     va_end(args);
     Log::write(line);
 }

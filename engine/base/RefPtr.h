@@ -21,7 +21,9 @@ public:
     ~RefPtr() { releaseObject(); }
 
     RefPtr& operator=(const RefPtr& other) {
-        reset(other.object_);
+        if (this != &other) {
+            reset(other.object_);
+        }
         return *this;
     }
     RefPtr& operator=(RefPtr&& other) noexcept {
