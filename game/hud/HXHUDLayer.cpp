@@ -446,29 +446,21 @@ void HXHUDLayer::onTouchesEnded(const std::vector<hx::Touch*>& touches) {
 }
 
 bool HXHUDLayer::dispatchToWindows(hx::Vec2 world) {
-    HXGameManager* manager = gameManager;
     if (HXHUDNodes::isShown(rateWindow)) {
-        if (HXHUDNodes::containsInSpace(rateWindow, rateYesButton, world)) {
-            HXPlatformHelper::logEvent("RateIt_Yes");
-            manager->rated = true;
-            pressButton(rateYesButton, kButtonBusySeconds, [this] {
-                hideRatewindow();
-                gotoRate();
-            });
-        } else if (HXHUDNodes::containsInSpace(rateWindow, rateNoButton, world)) {
-            HXPlatformHelper::logEvent("RateIt_No");
-            manager->rated = true;
-            pressButton(rateNoButton, kButtonBusySeconds, [this] { hideRatewindow(); });
-        } else if (HXHUDNodes::containsInSpace(rateWindow, rateLaterButton, world)) {
-            HXPlatformHelper::logEvent("RateIt_Later");
-            pressButton(rateLaterButton, kButtonBusySeconds, [this] { hideRatewindow(); });
-        }
-        return true;
+        pressHitButton(rateWindow, world,
+                       {{rateYesButton, kButtonBusySeconds, [this] { rateAnswered("RateIt_Yes", true); },
+                         [this] {
+                             hideRatewindow();
+                             gotoRate();
+                         }},
+                        {rateNoButton, kButtonBusySeconds, [this] { rateAnswered("RateIt_No", true); },
+                         [this] { hideRatewindow(); }},
+                        {rateLaterButton, kButtonBusySeconds, [this] { rateAnswered("RateIt_Later", false); },
+                         [this] { hideRatewindow(); }}});
+        return true;  // the rating window takes every tap
     }
     if (HXHUDNodes::isShown(journalWindow)) {
-        if (HXHUDNodes::containsInSpace(journalWindow, journalCloseButton, world)) {
-            pressButton(journalCloseButton, kButtonBusySeconds, [this] { hideJournal(); });
-        }
+        pressHitButton(journalWindow, world, {{journalCloseButton, kButtonBusySeconds, {}, [this] { hideJournal(); }}});
         return true;
     }
     // The options and menu windows are built alike, so the OK button is tested in the menu's space.
@@ -482,26 +474,16 @@ bool HXHUDLayer::dispatchToWindows(hx::Vec2 world) {
         return true;
     }
     if (HXHUDNodes::isShown(menuWindow) && !optionsShown) {
-        if (HXHUDNodes::containsInSpace(menuWindow, resumeButton, world)) {
-            pressButton(resumeButton, kButtonBusySeconds, [this] { hideMenu(); });
-        } else if (HXHUDNodes::containsInSpace(menuWindow, optionsButton, world)) {
-            pressButton(optionsButton, kButtonBusySeconds, [this] { showOptions(); });
-        } else if (HXHUDNodes::containsInSpace(menuWindow, mainMenuButton, world)) {
-            pressButton(mainMenuButton, kMainMenuBusySeconds, [this] { gotoStartScene(); });
-        }
-        return true;
+        pressHitButton(menuWindow, world,
+                       {{resumeButton, kButtonBusySeconds, {}, [this] { hideMenu(); }},
+                        {optionsButton, kButtonBusySeconds, {}, [this] { showOptions(); }},
+                        {mainMenuButton, kMainMenuBusySeconds, {}, [this] { gotoStartScene(); }}});
+        return true;  // the menu is the top window
     }
-    if (exitShown) {
-        if (HXHUDNodes::containsInSpace(exitWindow, exitYesButton, world)) {
-            pressButton(exitYesButton, kButtonBusySeconds, [this] { exitGame(); });
-            return true;
-        }
-        if (HXHUDNodes::containsInSpace(exitWindow, exitNoButton, world)) {
-            pressButton(exitNoButton, kButtonBusySeconds, [this] { hideExitTab(); });
-            return true;
-        }
-    }
-    return false;
+    // A tap beside the exit window's buttons goes on to the HUD's controls.
+    return exitShown && pressHitButton(exitWindow, world,
+                                       {{exitYesButton, kButtonBusySeconds, {}, [this] { exitGame(); }},
+                                        {exitNoButton, kButtonBusySeconds, {}, [this] { hideExitTab(); }}});
 }
 
 bool HXHUDLayer::dispatchToControls(hx::Vec2 world) {
@@ -530,6 +512,26 @@ bool HXHUDLayer::dispatchToControls(hx::Vec2 world) {
         return true;
     }
     return false;
+}
+
+bool HXHUDLayer::pressHitButton(const hx::Node* window, hx::Vec2 world, std::initializer_list<ButtonAction> buttons) {
+    for (const ButtonAction& entry : buttons) {
+        if (HXHUDNodes::containsInSpace(window, entry.button, world)) {
+            if (entry.immediately) {
+                entry.immediately();
+            }
+            pressButton(entry.button, entry.busySeconds, entry.afterDelay);
+            return true;
+        }
+    }
+    return false;
+}
+
+void HXHUDLayer::rateAnswered(const std::string& event, bool rated) {
+    HXPlatformHelper::logEvent(event);
+    if (rated) {
+        gameManager->rated = true;
+    }
 }
 
 void HXHUDLayer::pressButton(HXButton* button, float busySeconds, std::function<void()> action) {

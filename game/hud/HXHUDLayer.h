@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,10 @@
 #include "game/hud/HXInventory.h"
 
 namespace hx {
-class Label;
 class NineSlice;
 class ProgressBar;
 class Ref;
 class Slider;
-class Sprite;
 class SpriteBatch;
 class Touch;
 }  // namespace hx
@@ -241,6 +240,17 @@ private:
     // Tap rules 2 to 6 (windows) and 8 to 11 (HUD controls): true when the rule took the tap.
     bool dispatchToWindows(hx::Vec2 world);
     bool dispatchToControls(hx::Vec2 world);
+    // A window button: its busy period, what happens at the tap and what 0.2 s later.
+    struct ButtonAction {
+        HXButton* button;
+        float busySeconds;
+        std::function<void()> immediately;
+        std::function<void()> afterDelay;
+    };
+    // Presses the first of `buttons` whose box, in `window`'s space, holds the tap; false for none.
+    bool pressHitButton(const hx::Node* window, hx::Vec2 world, std::initializer_list<ButtonAction> buttons);
+    // The analytics event of a rating answer; "yes" and "no" also set the game manager's `rated`.
+    void rateAnswered(const std::string& event, bool rated);
     // setBusy, the press feedback and the action 0.2 s later on the layer.
     void pressButton(HXButton* button, float busySeconds, std::function<void()> action);
     // Runs `action` on the layer after the button delay.
