@@ -6,7 +6,8 @@
 #include "engine/backends/audio/RecordingAudioEngine.h"
 
 struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+// SDL_mixer declares its music type through this C typedef; repeating it forward-declares the type.
+typedef struct _Mix_Music Mix_Music;  // NOLINT(modernize-use-using,bugprone-reserved-identifier)
 
 namespace hx {
 
