@@ -260,3 +260,29 @@ TEST_F(HUDTapDispatchTest, FadingButtonFallsThrough) {
 }
 
 }  // namespace
+
+namespace {
+
+// The back key closes the top window first: rating, then options (resuming the scene), then the rest.
+TEST_F(HUDTapDispatchTest, BackKeyClosesTheRatingWindowBeforeTheOptions) {
+    hud->rateShown = true;
+    hud->optionsShown = true;
+    hud->onBackKey();
+    EXPECT_TRUE(logged("RateItLater"));
+    EXPECT_FALSE(logged("RateIt_Later"));
+    EXPECT_EQ(*resumeScene, 0);
+    EXPECT_TRUE(hud->busy);
+}
+
+TEST_F(HUDTapDispatchTest, BackKeyOnTheOptionsResumesEvenOverTheMenu) {
+    hud->optionsShown = true;
+    hud->menuShown = true;
+    hud->onBackKey();
+    EXPECT_EQ(*resumeScene, 1);
+    hud->onBackKey();  // within the 0.2 s busy period: dropped
+    EXPECT_EQ(*resumeScene, 1);
+    run(0.25f);
+    EXPECT_FALSE(hud->busy);
+}
+
+}  // namespace
