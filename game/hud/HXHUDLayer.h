@@ -88,19 +88,19 @@ public:
     void deselectItem() { inventory.deselectItem(); }
     // The selected inventory item is `name`.
     [[nodiscard]] virtual bool checkSelectedItem(const std::string& name) const;
-    [[nodiscard]] bool isCollected(const std::string& name) const { return inventory.isCollected(name); }
+    [[nodiscard]] virtual bool isCollected(const std::string& name) const { return inventory.isCollected(name); }
     void hintItemAtPosition(int slot) { inventory.hintItemAtPosition(slot); }
-    void hintItemWithName(const std::string& name) { inventory.hintItemWithName(name); }
+    virtual void hintItemWithName(const std::string& name) { inventory.hintItemWithName(name); }
     void clearInventory() { inventory.clearInventory(); }
     void fadeInventoryTo(float seconds, int opacity) { inventory.fadeInventoryTo(seconds, opacity); }
     virtual void showInventory();
     virtual void hideInventory();
 
     // --- hint flask and penalty (placeholders until the flask is built) ---
-    void refillHint(float start);
-    void useHint();
-    void showHint();
-    void showItemHint();
+    virtual void refillHint(float start);
+    virtual void useHint();
+    virtual void showHint();
+    virtual void showItemHint();
     // Removes any hint glow still showing.
     void hideHint();
     void addPunishment();
