@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace hx {
+class Scene;
+}
+
+// The numbering of the minigame locations by which the loader creates their scenes.
+enum class MinigameType : int32_t {
+    Power = 0,
+    PowerNew = 1,
+    Weights = 2,
+    WeightsNew = 3,
+    Picture = 4,
+    Lians = 5,
+    Rotate = 6,
+    Bricks = 7,
+    Lock = 8,
+    Stones = 9,
+    Radio = 10,
+    Kunst = 11,
+    Tubes = 12,
+    Portrait = 13,
+    Veltranosko = 14,
+    Cabinet = 15,
+    River = 16,
+    Altar = 17,
+    Rock = 18,
+    Lift = 19,
+    Mahjong = 20,
+};
+
+// Which minigame class builds the scene of a minigame location. Every class that exists adds
+// its factory in `registerBuiltInMinigames` (HXMinigameRegistry.cpp); a minigame location
+// without a factory is built as a plain location.
+class HXMinigameRegistry {
+public:
+    // Builds the minigame's scene; gets the location name (used by the classes created by name).
+    using Factory = std::function<hx::Scene*(const std::string& locationName)>;
+
+    // Filled with the built-in minigames on first use.
+    static HXMinigameRegistry& shared();
+    // Back to the built-in minigames only (tests).
+    static void resetShared();
+
+    // Location name -> minigame type; built afresh on each call. Names match exactly.
+    [[nodiscard]] static std::map<std::string, MinigameType> minigameTypes();
+    [[nodiscard]] static std::optional<MinigameType> minigameTypeFor(const std::string& locationName);
+
+    // Replaces the factory of `type`.
+    void add(MinigameType type, Factory factory);
+    void remove(MinigameType type);
+    [[nodiscard]] bool has(MinigameType type) const;
+    // The minigame scene of `locationName`, or nullptr when the name is no minigame location or
+    // its class has not registered.
+    [[nodiscard]] hx::Scene* createScene(const std::string& locationName) const;
+
+private:
+    void registerBuiltInMinigames();
+
+    std::map<MinigameType, Factory> factories_;
+};

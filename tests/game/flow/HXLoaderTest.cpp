@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/actions/Action.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/runtime/TransitionFade.h"
+#include "game/flow/HXLoader.h"
+#include "game/scene/HXLayer.h"
+#include "tests/game/flow/LoaderTestFixture.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const char* const kHallXml = R"(<scene type="plain"/>
+<track name="hall_theme"/>
+<loop name="wind"/>
+<loop name="clock"/>
+<batch file="hall"/>
+<batch file="hall_props"/>
+<closeup name="desk"><batch file="hall_desk"/></closeup>
+<closeup name="shelf"><batch file="hall_shelf"/><batch file="hall_books"/></closeup>
+)";
+
+class HXLoaderTest : public LoaderTest {
+protected:
+    void SetUp() override {
+        LoaderTest::SetUp();
+        writeScene("hall", kHallXml);
+        for (const char* atlas : {"hall", "hall_props", "hall_desk", "hall_shelf", "hall_books"}) {
+            writeAtlas(atlas, {{std::string(atlas) + "_frame.png", 8, 8}});
+        }
+        writeScene("cellar", "<track name=\"cellar_theme\"/><batch file=\"cellar\"/>");
+        writeAtlas("cellar", {{"cellar_frame.png", 8, 8}});
+    }
+
+    // A loader for `location`, kept alive by the test.
+    HXLoader& makeLoader(const std::string& location) {
+        nextScene = location;
+        loader_ = HXLoader::create();
+        return *loader_;
+    }
+
+    // A whole change of location: the loader is built, hears that the old layer is gone and gets
+    // every texture it asked for.
+    HXLoader& load(const std::string& location) {
+        HXLoader& loader = makeLoader(location);
+        postLayerDestroyed();
+        completeTextureLoads();
+        return loader;
+    }
+
+    static HXGameManager& manager() { return *HXGameManager::sharedGameManager(); }
+
+    hx::RefPtr<HXLoader> loader_;
+};
+
+TEST_F(HXLoaderTest, ReadsTrackLoopsAndSceneTypeOfTheNextLocation) {
+    writeScene("title", "<scene type=\"start_scene\"/><track name=\"theme\"/>");
+    const HXLoader& hall = makeLoader("hall");
+    EXPECT_EQ(hall.nextTrack, "hall_theme");
+    EXPECT_EQ(hall.loopEffects, (Strings{"wind", "clock"}));
+    EXPECT_FALSE(hall.isStartScene);
+    EXPECT_TRUE(makeLoader("title").isStartScene);
+}
+
+TEST_F(HXLoaderTest, MissingDescriptionGivesNoTrackLoopsOrAtlasesButStillLoadsTheSharedOnes) {
+    HXLoader& loader = load("nowhere");
+    EXPECT_EQ(loader.nextTrack, "");
+    EXPECT_TRUE(loader.loopEffects.empty());
+    EXPECT_TRUE(texturesLoaded.empty());
+    EXPECT_EQ(loader.texturesExpected, 3);
+    EXPECT_EQ(loader.texturesArrived, 3);
+    EXPECT_TRUE(hx::Director::shared().hasPendingScene());
+}
+
+TEST_F(HXLoaderTest, WaitsForLayerDestroyedBeforeTouchingTextures) {
+    texturesLoaded = {"Textures/hd/cellar-hd"};
+    HXLoader& loader = makeLoader("hall");
+    EXPECT_FALSE(loader.layerDestroyedSeen);
+    EXPECT_EQ(hx::TextureCache::shared().pendingAsyncRequests(), 0u);
+    EXPECT_EQ(texturesLoaded, Strings{"Textures/hd/cellar-hd"});
+
+    postLayerDestroyed();
+    EXPECT_TRUE(loader.layerDestroyedSeen);
+    EXPECT_TRUE(logHas("CallBack received"));
+    EXPECT_EQ(hx::TextureCache::shared().pendingAsyncRequests(), 8u);  // five batches, two atlases, the font
+}
+
+TEST_F(HXLoaderTest, ASecondLayerDestroyedIsIgnored) {
+    HXLoader& loader = makeLoader("hall");
+    postLayerDestroyed();
+    postLayerDestroyed();
+    EXPECT_EQ(loader.pendingAtlases.size(), 5u);
+    EXPECT_EQ(loader.texturesExpected, 8);
+    EXPECT_EQ(hx::TextureCache::shared().pendingAsyncRequests(), 8u);
+}
+
+TEST_F(HXLoaderTest, FirstLoadShowsTheSplashAndLoadsInterfaceItemsAndFontWithTheLocation) {
+    HXLoader& loader = makeLoader("hall");
+    ASSERT_EQ(loader.getChildrenCount(), 1u);
+    const auto* splash = dynamic_cast<const hx::Sprite*>(loader.getChildren()[0]);
+    ASSERT_NE(splash, nullptr);
+    EXPECT_FLOAT_EQ(splash->getScaleX(), scaleFactor);
+    EXPECT_EQ(splash->getPosition(), hx::Vec2(640, 400));
+
+    postLayerDestroyed();
+    EXPECT_FALSE(loader.interfaceAtlasCached);
+    EXPECT_FALSE(loader.itemsAtlasCached);
+    EXPECT_EQ(loader.texturesExpected, 8);
+    EXPECT_EQ(interfaceTextureName, "Textures/hd/interface-hd.png");
+    EXPECT_EQ(interfaceTexturePlist, "Textures/hd/interface-hd.plist");
+    EXPECT_EQ(itemsTextureName, "Textures/hd/items-hd.png");
+    EXPECT_EQ(itemsTexturePlist, "Textures/hd/items-hd.plist");
+    EXPECT_TRUE(logHas("Adding interface"));
+    EXPECT_TRUE(logHas("Adding items"));
+    EXPECT_TRUE(logHas("Adding font"));
+
+    completeTextureLoads();
+    EXPECT_EQ(loader.texturesArrived, 8);
+    EXPECT_TRUE(isCached(interfaceTextureName));
+    EXPECT_TRUE(isCached(itemsTextureName));
+    EXPECT_TRUE(isCached(interfaceFontPngName));
+    EXPECT_NE(hx::SpriteFrameCache::shared().findSpriteFrame("gear-1.png"), nullptr);
+    EXPECT_NE(hx::SpriteFrameCache::shared().findSpriteFrame("key.png"), nullptr);
+    EXPECT_NE(hx::SpriteFrameCache::shared().findSpriteFrame("hall_books_frame.png"), nullptr);
+    EXPECT_TRUE(hx::Director::shared().hasPendingScene());
+}
+
+TEST_F(HXLoaderTest, RequestsTopLevelBatchesFirstAndKeepsThemInReverseOrder) {
+    HXLoader& loader = makeLoader("hall");
+    postLayerDestroyed();
+    EXPECT_EQ(loader.pendingAtlases,
+              (Strings{"Textures/hd/hall-hd", "Textures/hd/hall_props-hd", "Textures/hd/hall_desk-hd",
+                       "Textures/hd/hall_shelf-hd", "Textures/hd/hall_books-hd"}));
+    completeTextureLoads();
+    EXPECT_TRUE(loader.pendingAtlases.empty());
+    EXPECT_EQ(texturesLoaded,
+              (Strings{"Textures/hd/hall_books-hd", "Textures/hd/hall_shelf-hd", "Textures/hd/hall_desk-hd",
+                       "Textures/hd/hall_props-hd", "Textures/hd/hall-hd"}));
+}
+
+TEST_F(HXLoaderTest, LowResolutionScreensUseTheSdAtlases) {
+    useScreen(480, 320);
+    writeSharedData();
+    writeAtlas("cellar", {{"cellar_frame.png", 8, 8}});
+    load("cellar");
+    EXPECT_EQ(texturesLoaded, Strings{"Textures/sd/cellar-sd"});
+    EXPECT_EQ(interfaceTextureName, "Textures/sd/interface-sd.png");
+}
+
+TEST_F(HXLoaderTest, NextChangeOfLocationSwapsTheLocationAtlasesAndKeepsTheSharedOnes) {
+    load("hall");
+    HXLoader& cellar = makeLoader("cellar");
+    EXPECT_EQ(cellar.getChildrenCount(), 3u);  // the gears
+    postLayerDestroyed();
+    EXPECT_TRUE(cellar.interfaceAtlasCached);
+    EXPECT_TRUE(cellar.itemsAtlasCached);
+    EXPECT_EQ(cellar.texturesExpected, 1);
+    EXPECT_FALSE(isCached("Textures/hd/hall-hd.png"));
+    EXPECT_FALSE(isCached("Textures/hd/hall_books-hd.png"));
+    EXPECT_EQ(hx::SpriteFrameCache::shared().findSpriteFrame("hall_frame.png"), nullptr);
+
+    completeTextureLoads();
+    EXPECT_EQ(texturesLoaded, Strings{"Textures/hd/cellar-hd"});
+    EXPECT_TRUE(isCached(interfaceTextureName));
+    EXPECT_NE(hx::SpriteFrameCache::shared().findSpriteFrame("gear-2.png"), nullptr);
+    EXPECT_NE(hx::SpriteFrameCache::shared().findSpriteFrame("cellar_frame.png"), nullptr);
+}
+
+TEST_F(HXLoaderTest, GearsTurnAroundTheWindowCentreScaledForTheScreen) {
+    useScreen(480, 320);  // scale factor 0.4, sprite scale 2
+    writeSharedData();
+    load("nowhere");
+    const HXLoader& loader = makeLoader("nowhere");
+    ASSERT_EQ(loader.getChildrenCount(), 3u);
+    const float scale = 0.4f * 2;
+    const float width = 40 * scale;  // the first gear's frame is 40 wide
+    const struct {
+        float dx;
+        float dy;
+    } offsets[] = {{-0.3241f, 0.1483f}, {0.2197f, -0.3977f}, {0.2472f, 0.3626f}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const hx::Node* gear = loader.getChildren()[i];
+        EXPECT_FLOAT_EQ(gear->getScaleX(), scale);
+        EXPECT_NEAR(gear->getPosition().x, 240 + offsets[i].dx * width, 1e-3) << i;
+        EXPECT_NEAR(gear->getPosition().y, 160 + offsets[i].dy * width, 1e-3) << i;
+        EXPECT_EQ(gear->getNumberOfRunningActions(), 1u) << i;
+    }
+}
+
+TEST_F(HXLoaderTest, GearTurnsEndlesslyAtItsOwnSpeed) {
+    load("nowhere");
+    const hx::RefPtr<hx::Scene> scene(HXLoader::scene());
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    const hx::Node& loader = *scene->getChildren()[0];
+    ASSERT_EQ(loader.getChildrenCount(), 3u);
+    scene->onEnter();
+    for (int i = 0; i < 60 * 5; ++i) {
+        hx::Scheduler::shared().update(kFrame / 2);  // 2.5 s
+    }
+    scene->onExit();
+    EXPECT_NEAR(loader.getChildren()[0]->getRotation(), 180, 0.5);
+    EXPECT_NEAR(loader.getChildren()[1]->getRotation(), -180, 0.5);
+    EXPECT_NEAR(loader.getChildren()[2]->getRotation(), -360 * 2.5 / 2.01, 0.5);
+}
+
+TEST_F(HXLoaderTest, FinishesAtOnceWhenNothingIsToBeLoaded) {
+    writeScene("empty", "<scene type=\"plain\"/>");
+    load("hall");
+    const HXLoader& loader = makeLoader("empty");
+    postLayerDestroyed();
+    EXPECT_EQ(loader.texturesExpected, 0);
+    EXPECT_EQ(hx::TextureCache::shared().pendingAsyncRequests(), 0u);
+    EXPECT_TRUE(texturesLoaded.empty());
+    EXPECT_TRUE(hx::Director::shared().hasPendingScene());
+}
+
+TEST_F(HXLoaderTest, DestroyedWhileLoadingCancelsItsRequests) {
+    makeLoader("hall");
+    postLayerDestroyed();
+    loader_ = nullptr;
+    hx::AutoreleasePool::shared().drain();
+    completeTextureLoads();
+    EXPECT_FALSE(hx::Director::shared().hasPendingScene());
+    EXPECT_TRUE(texturesLoaded.empty());
+}
+
+TEST_F(HXLoaderTest, FailedTexturesStillCountTowardsTheEnd) {
+    writeScene("broken", "<batch file=\"no_such_atlas\"/>");
+    load("broken");
+    EXPECT_EQ(texturesLoaded, Strings{"Textures/hd/no_such_atlas-hd"});
+    EXPECT_TRUE(hx::Director::shared().hasPendingScene());
+}
+
+// --- sound hand-over ---
+
+TEST_F(HXLoaderTest, SameTrackKeepsTheMusicAndFadesOnlyTheEffects) {
+    manager().playTrack("hall_theme");
+    makeLoader("hall");
+    EXPECT_FALSE(manager().musicChanged);
+    EXPECT_EQ(manager().getAudio().musicFade().direction, 0);
+    EXPECT_EQ(manager().getAudio().effectsFade().direction, -1);
+    EXPECT_FLOAT_EQ(manager().getAudio().effectsFade().duration, 1.5f);
+
+    hx::AudioEngine::shared().pauseBackgroundMusic();  // would be resumed by a restart
+    postLayerDestroyed();
+    completeTextureLoads();
+    EXPECT_TRUE(hx::AudioEngine::shared().snapshot().music.paused);
+    EXPECT_EQ(manager().getAudio().musicFade().direction, 0);
+    EXPECT_EQ(manager().getAudio().effectsFade().direction, 1);
+    EXPECT_FLOAT_EQ(manager().getAudio().effectsFade().duration, 5);
+}
+
+TEST_F(HXLoaderTest, NewTrackFadesOutThenStartsAndFadesIn) {
+    manager().playTrack("cellar_theme");
+    makeLoader("hall");
+    EXPECT_TRUE(manager().musicChanged);
+    EXPECT_EQ(manager().getAudio().musicFade().direction, -1);
+    EXPECT_FLOAT_EQ(manager().getAudio().musicFade().duration, 1.5f);
+
+    postLayerDestroyed();
+    completeTextureLoads();
+    EXPECT_EQ(manager().getCurrentTrack(), "hall_theme");
+    EXPECT_NE(hx::AudioEngine::shared().snapshot().music.file.find("SFX/Music/hall_theme.MP3"), std::string::npos);
+    EXPECT_EQ(manager().getAudio().musicFade().direction, 1);
+    EXPECT_FLOAT_EQ(manager().getAudio().musicFade().duration, 5);
+    EXPECT_FALSE(manager().musicChanged);
+}
+
+TEST_F(HXLoaderTest, TitleSceneBringsTheMusicUpAtOnceAndTheNextLocationRestartsIt) {
+    writeScene("title", "<scene type=\"start_scene\"/><track name=\"hall_theme\"/>");
+    manager().playTrack("cellar_theme");
+    load("title");
+    EXPECT_TRUE(manager().musicChanged);
+    EXPECT_EQ(manager().getAudio().musicFade().direction, 1);
+    EXPECT_FLOAT_EQ(manager().getAudio().musicFade().duration, 0.01f);
+
+    // Same track as the title's, yet it restarts.
+    hx::AudioEngine::shared().pauseBackgroundMusic();
+    load("hall");
+    EXPECT_FALSE(hx::AudioEngine::shared().snapshot().music.paused);
+    EXPECT_FLOAT_EQ(manager().getAudio().musicFade().duration, 5);
+    EXPECT_FALSE(manager().musicChanged);
+}
+
+TEST_F(HXLoaderTest, LoopedEffectsStartInReverseDocumentOrderAfterTheOldOnesStop) {
+    manager().playLoopedEffect("old_hum");
+    load("hall");
+    const hx::AudioSnapshot audio = hx::AudioEngine::shared().snapshot();
+    ASSERT_EQ(audio.looped.size(), 2u);
+    EXPECT_NE(audio.looped[0].find("clock"), std::string::npos);
+    EXPECT_NE(audio.looped[1].find("wind"), std::string::npos);
+    EXPECT_TRUE(loader_->loopEffects.empty());
+}
+
+// --- the scene that follows ---
+
+class HXLoaderSceneChoiceTest : public HXLoaderTest {
+protected:
+    // Registers a stand-in for `type` that records the name it was built with.
+    void registerStandIn(MinigameType type) {
+        HXMinigameRegistry::shared().add(type, [this, type](const std::string& name) {
+            built_.push_back({type, name});
+            hx::Scene* scene = hx::Scene::create();
+            scene->setName("stand-in");
+            return scene;
+        });
+    }
+
+    static const HXLayer* locationOf(hx::Scene* scene) {
+        return scene != nullptr ? dynamic_cast<const HXLayer*>(scene->getChildByTag(HXLayer::kTag)) : nullptr;
+    }
+
+    std::vector<std::pair<MinigameType, std::string>> built_;
+};
+
+TEST_F(HXLoaderSceneChoiceTest, RegisteredMinigameBuildsItsSceneWithTheLocationName) {
+    registerStandIn(MinigameType::Weights);
+    registerStandIn(MinigameType::WeightsNew);
+    EXPECT_EQ(HXLoader::sceneForLocation("lab2", false)->getName(), "stand-in");
+    EXPECT_EQ(HXLoader::sceneForLocation("lab2_new", false)->getName(), "stand-in");
+    ASSERT_EQ(built_.size(), 2u);
+    EXPECT_EQ(built_[0], std::make_pair(MinigameType::Weights, std::string("lab2")));
+    EXPECT_EQ(built_[1], std::make_pair(MinigameType::WeightsNew, std::string("lab2_new")));
+}
+
+TEST_F(HXLoaderSceneChoiceTest, OtherNamesBuildPlainLocations) {
+    registerStandIn(MinigameType::Weights);
+    const struct {
+        const char* name;
+        const char* why;
+    } cases[] = {{"Lab2", "letter case differs"}, {"lab", "no minigame location"}, {"lift", "class not registered"}};
+    for (const auto& c : cases) {
+        nextScene = c.name;
+        const HXLayer* layer = locationOf(HXLoader::sceneForLocation(c.name, false));
+        ASSERT_NE(layer, nullptr) << c.why;
+        EXPECT_EQ(layer->locationName, c.name) << c.why;
+    }
+    EXPECT_TRUE(built_.empty());
+}
+
+TEST_F(HXLoaderSceneChoiceTest, FinishedLoaderFadesToTheChosenSceneInOneSecond) {
+    nextScene = "hall";
+    hx::Director::shared().runWithScene(HXLoader::scene());
+    postLayerDestroyed();
+    completeTextureLoads();
+    runSeconds(kFrame);
+    const auto* fade = dynamic_cast<hx::TransitionFade*>(hx::Director::shared().getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 1);
+    const HXLayer* layer = locationOf(fade->getInScene());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->locationName, "hall");
+    runSeconds(1.1f);
+    EXPECT_EQ(locationOf(hx::Director::shared().getRunningScene()), layer);
+}
+
+}  // namespace
