@@ -1,0 +1,81 @@
+#include "game/app/HXAppDelegate.h"
+
+#include "engine/backends/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Random.h"
+#include "engine/nodes/Scene.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/NotificationCenter.h"
+#include "game/app/HXGlobals.h"
+#include "game/app/HXPlatformHelper.h"
+#include "game/flow/HXLoader.h"
+#include "game/hud/HXHUDLayer.h"
+#include "game/scene/HXLayer.h"
+#include "game/state/HXGameManager.h"
+
+void initCommonVariables() {
+    const std::string language = HXPlatformHelper::getPreferredLanguage();
+    hx::Random::shared().seed(hx::Clock::shared().wallSeconds());
+    computeDisplayGlobals(hx::Director::shared().getWinSize(), language);
+    HXGameManager* manager = HXGameManager::sharedGameManager();
+    manager->loadCommonState();
+    manager->musicChanged = false;
+}
+
+HXAppDelegate::~HXAppDelegate() {
+    hx::AudioEngine::shared().stopAllEffects();
+    hx::AudioEngine::shared().stopBackgroundMusic();
+    hx::AudioEngine::resetShared();
+}
+
+bool HXAppDelegate::applicationDidFinishLaunching() {
+    HXPlatformHelper::initMarketingModules();
+    initCommonVariables();
+    HXGameManager::sharedGameManager()->fillNeighboursMap();
+
+    hx::Director& director = hx::Director::shared();
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60);
+    director.setProjection(hx::Director::Projection::TwoD);
+
+    nextScene = firstLocation_;
+    hx::Scene* loading = HXLoader::scene();
+    HXPlatformHelper::showInterstitial("Game Start");
+    director.runWithScene(loading);
+    // There is no previous location whose destruction would start the loader.
+    hx::NotificationCenter::shared().postNotification("LayerDestroyed");
+    return true;
+}
+
+void HXAppDelegate::applicationDidEnterBackground() {
+    hx::Director::shared().stopAnimation();
+    hx::AudioEngine::shared().pauseBackgroundMusic();
+    hx::AudioEngine::shared().pauseAllEffects();
+    saveLocationLayer();
+    HXGameManager* manager = HXGameManager::sharedGameManager();
+    manager->saveCommonState();
+    manager->saveCurrentProfile();
+    hx::NotificationCenter::shared().postNotification("ShowMenu");
+}
+
+void HXAppDelegate::applicationWillEnterForeground() {
+    hx::Director::shared().startAnimation();
+    hx::AudioEngine::shared().resumeBackgroundMusic();
+    hx::AudioEngine::shared().resumeAllEffects();
+}
+
+// The running scene's location layer (tag 1) and its HUD's inventory; the loading screen has none.
+void HXAppDelegate::saveLocationLayer() {
+    hx::Scene* running = hx::Director::shared().getRunningScene();
+    if (running == nullptr) {
+        return;
+    }
+    auto* layer = dynamic_cast<HXLayer*>(running->getChildByTag(HXLayer::kTag));
+    if (layer == nullptr) {
+        return;
+    }
+    layer->saveScene();
+    if (layer->hud != nullptr) {
+        layer->hud->saveInventory();
+    }
+}
