@@ -5,6 +5,26 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/base/Log.h"
+
+namespace {
+
+// No document the game writes or ships comes near; a deeper one is damaged, and saving it with
+// one tab per level would take space that grows with the square of its depth.
+constexpr int kMaxDepth = 100;
+
+// Walks the tree (without recursion) and stops at the first node deeper than kMaxDepth.
+class DepthProbe : public pugi::xml_tree_walker {
+public:
+    bool for_each(pugi::xml_node& /*node*/) override {
+        tooDeep = depth() >= kMaxDepth;
+        return !tooDeep;
+    }
+    bool tooDeep = false;
+};
+
+}  // namespace
+
 std::string HXXmlValues::formatFloat(float value) {
     char text[64];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
@@ -67,7 +87,14 @@ void HXXmlValues::replaceText(pugi::xml_node element, const std::string& text) {
 pugi::xml_parse_result HXXmlValues::parse(pugi::xml_document& document, const std::vector<uint8_t>& bytes) {
     static const char kEmpty = 0;
     const void* data = bytes.empty() ? static_cast<const void*>(&kEmpty) : static_cast<const void*>(bytes.data());
-    return document.load_buffer(data, bytes.size());
+    const pugi::xml_parse_result result = document.load_buffer(data, bytes.size());
+    DepthProbe probe;
+    document.traverse(probe);
+    if (probe.tooDeep) {
+        hx::log("XML document nests deeper than %d levels; read as empty", kMaxDepth);
+        document.reset();
+    }
+    return result;
 }
 
 std::string HXXmlValues::serialize(const pugi::xml_document& document) {

@@ -26,7 +26,8 @@ public:
     // The element's text content becomes `text` (no text node at all when it is empty).
     static void replaceText(pugi::xml_node element, const std::string& text);
 
-    // Parses the bytes with the default options; an empty buffer gives an empty document.
+    // Parses the bytes with the default options; an empty buffer gives an empty document, and so
+    // does one nested deeper than 100 levels (logged).
     static pugi::xml_parse_result parse(pugi::xml_document& document, const std::vector<uint8_t>& bytes);
     // The document as the library writes it by default, one tab per level.
     static std::string serialize(const pugi::xml_document& document);

@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,28 +11,9 @@
 #include "engine/base/Log.h"
 #include "tests/support/DamagedVariants.h"
 #include "tests/support/ReaderExercises.h"
+#include "tests/support/SeedCorpus.h"
 
 namespace hx::test {
-
-// One valid file of a fuzz target's seed corpus.
-struct CorpusFile {
-    std::string name;
-    std::string bytes;
-};
-
-// The seed corpus of a fuzz target (fuzz/corpus/<target>/), in name order.
-inline std::vector<CorpusFile> seedCorpus(const std::string& target) {
-    const std::filesystem::path folder =
-        std::filesystem::path(HX_TEST_DATA_DIR).parent_path().parent_path() / "fuzz" / "corpus" / target;
-    std::vector<CorpusFile> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        files.push_back(
-            {entry.path().filename().string(), {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
-    }
-    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-    return files;
-}
 
 // A sprite sheet: `frames` is the inside of its frames dictionary.
 inline std::string spriteSheet(const std::string& frames, int format,

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "engine/nodes/ParticleSystem.h"
+#include "tests/game/scene/SceneTestFixture.h"
+#include "tests/support/DamagedVariants.h"
+#include "tests/support/ReaderExercises.h"
+#include "tests/support/SeedCorpus.h"
+
+namespace {
+
+using hx::test::Damage;
+using hx::test::DamagedVariant;
+
+const std::string kDescription = R"(<?xml version="1.0" encoding="utf-8"?>
+<scene type="plain"/>
+<track name="greenhouse_theme"/>
+<batch file="greenhouse">
+	<sprite frame="greenhouse_background" x="0" y="0"/>
+	<sprite frame="gh_door" name="door" x="560" y="250" z="1" active="true" xAnc="0.5" yAnc="1" rotation="5">
+		<script>echo(greenhouse_locked);</script>
+		<sprite frame="gh_key" name="door_knob" x="12" y="30" shown="false"/>
+	</sprite>
+	<sprite frame="gh_rose" name="rose" x="830" y="470" z="2" selectable="true" xScale="1.5" yFlip="true"/>
+	<label string="title" name="sign" x="100" y="80" width="200" align="center" scale="0.8" r="200" g="10" b="10"/>
+</batch>
+<particle_system file="sparkles" name="key_sparkles" x="1050" y="690"/>
+<aux>
+	<sprite type="lens" name="bench_lens" link="potting_bench" x="220" y="390" active="true">
+		<script>show_closeup(potting_bench);</script>
+	</sprite>
+	<sprite type="arrow" name="to_hall" link="hall" x="640" y="760"/>
+</aux>
+<closeup name="potting_bench" type="2">
+	<batch file="greenhouse_bench"/>
+	<sprite frame="bench_closeup" x="0" y="0"/>
+	<sprite frame="bench_shears" name="shears" x="520" y="170" active="true" script="take_shears"/>
+	<label string="title" name="bench_sign" x="10" y="10"/>
+</closeup>
+<save>door rose shears bench_lens to_hall</save>
+<script name="take_shears">add_item(shears, shears); remove(shears);</script>
+)";
+
+// What a built location holds and draws.
+struct Built {
+    std::size_t objects = 0;
+    std::size_t touchable = 0;
+    std::size_t particles = 0;
+    std::size_t closeups = 0;
+    std::size_t scripts = 0;
+    hx::test::DrawCounts drawn;
+};
+
+class DamagedSceneDescriptionTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        addAtlas("greenhouse",
+                 {{"greenhouse_background", 400, 300}, {"gh_door", 40, 80}, {"gh_key", 8, 8}, {"gh_rose", 20, 30}});
+        addAtlas("greenhouse_bench", {{"bench_closeup", 300, 200}, {"bench_shears", 20, 20}});
+        writeData("Effects/sparkles.plist", hx::test::seedCorpus("fuzz_particle_system").front().bytes);
+        writeStrings({{"title", "Greenhouse"}});
+    }
+
+    // Builds the description, runs a second of frames, draws it, then leaves it (which saves it).
+    Built buildAndLeave(const std::string& xml) {
+        Built built;
+        HXLayer* layer = buildScene(xml);
+        layer->onEnter();
+        for (int frame = 0; frame < 60; ++frame) {
+            step(1.0f / 60);
+        }
+        built.objects = layer->sprites.size();
+        built.touchable = layer->touchableSprites.size();
+        built.particles = layer->particleSystems.size();
+        built.closeups = layer->closeupNodes.size();
+        built.scripts = layer->scripts.size();
+        built.drawn = hx::test::drawOnce(*layer);
+        layer->onExit();
+        destroyLayers();
+        return built;
+    }
+
+    static std::vector<DamagedVariant> damagedDescriptions() {
+        std::vector<DamagedVariant> variants = hx::test::textVariants(kDescription);
+        variants.push_back({"sprites nested 100000 deep", Damage::Nested,
+                            "<batch file=\"greenhouse\">" +
+                                hx::test::nested("<sprite frame=\"gh_key\">", "</sprite>", 100000) + "</batch>"});
+        variants.push_back({"close-ups nested 100000 deep", Damage::Nested,
+                            hx::test::nested("<closeup name=\"c\">", "</closeup>", 100000)});
+        return variants;
+    }
+};
+
+TEST_F(DamagedSceneDescriptionTest, ADamagedDescriptionBuildsWhatItStillHoldsAndLeavesCleanly) {
+    const Built whole = buildAndLeave(kDescription);
+    ASSERT_EQ(whole.objects, 10U);
+    ASSERT_EQ(whole.particles, 1U);
+    ASSERT_EQ(whole.closeups, 1U);
+    ASSERT_GT(whole.drawn.quads, 0U);
+    for (const DamagedVariant& variant : damagedDescriptions()) {
+        SCOPED_TRACE(variant.name);
+        hx::Log::clearRecentLines();
+        const Built damaged = buildAndLeave(variant.bytes);
+        EXPECT_TRUE(logHas("Scenes/test_location.xml: "));
+        EXPECT_LE(damaged.particles, whole.particles);
+        switch (variant.damage) {
+            case Damage::Emptied:
+            case Damage::RandomBytes:
+                EXPECT_EQ(damaged.objects, 0U);
+                EXPECT_EQ(damaged.particles, 0U);
+                EXPECT_EQ(damaged.closeups, 0U);
+                break;
+            case Damage::Truncated:
+                EXPECT_LE(damaged.objects, whole.objects);
+                break;
+            case Damage::TextForNumbers:
+            case Damage::HugeNumbers:
+            case Damage::Negated:
+                EXPECT_EQ(damaged.objects, whole.objects);
+                EXPECT_EQ(damaged.closeups, whole.closeups);
+                break;
+            default:
+                break;
+        }
+        // The state saved when the damaged location was left restores into the whole one.
+        const Built restored = buildAndLeave(kDescription);
+        EXPECT_EQ(restored.objects, whole.objects);
+    }
+}
+
+TEST_F(DamagedSceneDescriptionTest, WrongAttributeTypesReadAsZeroAndUnknownNamesAreLogged) {
+    const Built built = buildAndLeave(R"(<scene type="hog"/>
+<batch file="greenhouse">
+	<sprite frame="gh_key" name="k" x="left" y="" z="99999999999" xScale="nan" rotation="inf" xAnc="abc" active="perhaps"/>
+	<sprite frame="no_such_frame" name="ghost" x="1e39" y="-1e39" target="nobody"/>
+	<label string="no_such_key" width="-50" scale="1e39" r="300" g="-5" align="diagonal"/>
+</batch>
+<particle_system file="no_such_effect" x="nan"/>
+<closeup name="c" type="-7"><batch file="no_such_atlas"/><sprite frame="gh_key" name="inside"/></closeup>
+<save>k ghost nobody , ,,</save>
+<hog><item targets="k nobody" strings="a b" special="maybe"/><item/></hog>
+<script>no name</script>)");
+    EXPECT_EQ(built.objects, 4U);
+    EXPECT_EQ(built.particles, 1U);
+    EXPECT_TRUE(logHas("save: no sprite named nobody, skipped"));
+    EXPECT_TRUE(logHas("hog: no sprite named nobody, skipped"));
+    EXPECT_TRUE(logHas("target: no sprite named nobody, position kept"));
+    EXPECT_TRUE(logHas("ParticleSystem: cannot read Effects/no_such_effect.plist"));
+}
+
+TEST_F(DamagedSceneDescriptionTest, ADamagedSavedStateOfTheLocationRestoresWhatItCan) {
+    for (const std::string& saved :
+         {std::string("<scene name=\"test_location\">1 x 0 1 2 2 -1</scene>"),
+          std::string("<scene name=\"test_location\" minigame_complete=\"perhaps\">") + std::string(5000, '1') +
+              "</scene>",
+          std::string(
+              "<scene name=\"test_location\"><item id=\"99999999999\" status=\"-5\"/><item id=\"-1\"/></scene>"),
+          std::string("<scene name=\"test_location\">1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1</scene>")}) {
+        SCOPED_TRACE(saved);
+        HXGameManager& game = *HXGameManager::sharedGameManager();
+        game.currentProfileName = "current";
+        std::ofstream(game.profilePath(), std::ios::binary) << saved;
+        game.loadCurrentProfile();
+        const Built built = buildAndLeave(kDescription);
+        EXPECT_EQ(built.objects, 10U);
+    }
+}
+
+}  // namespace
