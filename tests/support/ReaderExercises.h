@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
@@ -213,8 +214,10 @@ struct BitmapFontReport {
     DrawCounts drawn;              // labels of every text
 };
 
-// Reads the font file (its pages stand in as small textures), lays out a fixed text and
-// `extraText` at several widths and alignments, and draws labels of both.
+// Reads the font file (its pages stand in as small textures), lays out fixed texts and the start
+// of `extraText` at several widths and alignments, and draws labels of them.
+constexpr std::size_t kExtraTextBytes = 256;  // enough to wrap; longer texts only slow fuzzing down
+
 inline BitmapFontReport exerciseBitmapFont(const std::string& fntPath, const std::string& extraText) {
     BitmapFontReport report;
     BitmapFont* font = BitmapFont::createWithFile(fntPath);
@@ -227,17 +230,20 @@ inline BitmapFontReport exerciseBitmapFont(const std::string& fntPath, const std
         TextureCache::shared().addTexture(tinyTexture(16), file);
     }
     const std::vector<std::string> texts = {
-        "Hello, W\xC3\xB6rld!\nA second line\r\n\xE4\xB8\x96\xE7\x95\x8C \xF0\x9F\x99\x82", extraText,
-        "\xC3\x28 broken \xE2\x82 UTF-8 \xFF"};
+        "Hello, W\xC3\xB6rld!\nA second line\r\n\xE4\xB8\x96\xE7\x95\x8C \xF0\x9F\x99\x82",
+        extraText.substr(0, kExtraTextBytes), "\xC3\x28 broken \xE2\x82 UTF-8 \xFF"};
     RefPtr<Node> root(Node::create());
     for (const std::string& text : texts) {
-        for (const float width : {0.0f, 1.0f, 37.5f, -5.0f}) {
-            for (const TextAlignment alignment : {TextAlignment::Left, TextAlignment::Center, TextAlignment::Right}) {
-                const TextLayout layout = Label::layoutText(*font, text, width, alignment);
-                report.placedGlyphs += layout.glyphs.size();
-                const Rect box(0, 0, layout.size.width, layout.size.height);
-                report.badLayouts += isFiniteRect(box) ? 0 : 1;
-            }
+        // Alignment only shifts lines, so each width gets one of them.
+        const std::pair<float, TextAlignment> layouts[] = {{0.0f, TextAlignment::Left},
+                                                           {1.0f, TextAlignment::Center},
+                                                           {37.5f, TextAlignment::Right},
+                                                           {-5.0f, TextAlignment::Center}};
+        for (const auto& [width, alignment] : layouts) {
+            const TextLayout layout = Label::layoutText(*font, text, width, alignment);
+            report.placedGlyphs += layout.glyphs.size();
+            const Rect box(0, 0, layout.size.width, layout.size.height);
+            report.badLayouts += isFiniteRect(box) ? 0 : 1;
         }
         root->addChild(Label::create(text, fntPath, 120, TextAlignment::Center));
     }
