@@ -92,11 +92,16 @@ TEST_F(DamagedSavedDocumentsTest, ADamagedProfileLoadsAndWhatIsSavedThenLoadsThe
     for (const DamagedVariant& variant : damagedDocuments()) {
         SCOPED_TRACE(variant.name);
         writeSaved("current_profile.xml", variant.bytes);
+        hx::Log::clearRecentLines();
         HXGameManager& game = relaunch();
         game.loadCurrentProfile();
         if (variant.damage == Damage::Emptied || variant.damage == Damage::RandomBytes) {
             EXPECT_EQ(game.loadCurrentSceneName(), "greenhouse");
             EXPECT_TRUE(game.getHintRecords().empty());
+        }
+        if (variant.damage == Damage::Nested) {
+            EXPECT_TRUE(logHas("XML document nests deeper than 100 levels; read as empty"));
+            EXPECT_FALSE(game.getProfile().first_child());
         }
         useProfile(game);
         game.saveCurrentProfile();
