@@ -1,5 +1,7 @@
 #include "hosts/desktop/PlayerDumpSections.h"
 
+#include <algorithm>
+
 #include "engine/backends/render/Renderer.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Scene.h"
@@ -7,6 +9,7 @@
 #include "engine/runtime/MessageBox.h"
 #include "game/app/HXGlobals.h"
 #include "game/app/HXRecordingPlatformHost.h"
+#include "game/flow/HXLoader.h"
 #include "game/scene/HXLayer.h"
 #include "game/scene/HXLayerDump.h"
 #include "game/state/HXGameManager.h"
@@ -32,6 +35,13 @@ const HXLayer* location() {
     return dynamic_cast<const HXLayer*>(StageQuery::locationLayer());
 }
 
+// The loading screen has no location layer: its scene holds the loader.
+bool holdsLoader(const Scene& scene) {
+    const auto& children = scene.getChildren();
+    return std::any_of(children.begin(), children.end(),
+                       [](const Node* child) { return dynamic_cast<const HXLoader*>(child) != nullptr; });
+}
+
 json scene() {
     const Scene* current = StageQuery::currentScene();
     if (current == nullptr) {
@@ -39,7 +49,9 @@ json scene() {
     }
     const Node* layer = StageQuery::locationLayer();
     json result = location() != nullptr ? HXLayerDump::scene(*location()) : json::object();
-    result["class"] = StageQuery::className(layer != nullptr ? *layer : *current);
+    result["class"] = layer == nullptr && holdsLoader(*current)
+                          ? "HXLoader"
+                          : StageQuery::className(layer != nullptr ? *layer : *current);
     result["transitioning"] = Director::shared().isTransitioning();
     return result;
 }
