@@ -172,6 +172,17 @@ TEST_F(HXAppDelegateTest, BackgroundOnALocationSavesItAndTheInventory) {
     EXPECT_NE(profile.find("<inventory"), std::string::npos) << profile;
 }
 
+TEST_F(HXAppDelegateTest, BackgroundDuringTheFadeFromALocationToTheLoaderSavesTheLocation) {
+    app_->setFirstLocation("hall");
+    launchAndLoad();
+    nextScene = "start_scene";
+    hx::Director::shared().replaceSceneWithFade(1, HXLoader::scene());
+    runSeconds(0.2f);
+    ASSERT_TRUE(hx::Director::shared().isTransitioning());
+    app_->applicationDidEnterBackground();
+    EXPECT_NE(savedFile("current_profile.xml").find("name=\"hall\""), std::string::npos);
+}
+
 TEST_F(HXAppDelegateTest, BackgroundOnTheTitleSavesNoLocationButTheInventory) {
     launchAndLoad();
     ASSERT_NE(runningChild(HXLayer::kTag), nullptr);
