@@ -106,6 +106,24 @@ TEST_F(HXAppDelegateTest, FirstLocationCanBeAnotherThanTheTitle) {
     EXPECT_EQ(texturesLoaded, std::vector<std::string>{"Textures/hd/hall-hd"});
 }
 
+TEST_F(HXAppDelegateTest, LeavingTheTitleSwapsItsAtlasForTheNextLocationsOnceItIsDestroyed) {
+    launchAndLoad();
+    nextScene = "hall";
+    hx::Director::shared().replaceSceneWithFade(1, HXLoader::scene());
+    runSeconds(0.5f);  // the title is still on stage, its atlas in memory
+    EXPECT_EQ(texturesLoaded, std::vector<std::string>{"Textures/hd/title-hd"});
+    EXPECT_TRUE(isCached("Textures/hd/title-hd.png"));
+    runSeconds(0.6f);  // the fade ends, the title layer is destroyed and posts "LayerDestroyed"
+    completeTextureLoads();
+    EXPECT_FALSE(isCached("Textures/hd/title-hd.png"));
+    EXPECT_EQ(texturesLoaded, std::vector<std::string>{"Textures/hd/hall-hd"});
+    runSeconds(1.2f);
+    const auto* layer = dynamic_cast<const HXLayer*>(runningChild(HXLayer::kTag));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->locationName, "hall");
+    EXPECT_EQ(HXGameManager::sharedGameManager()->getCurrentTrack(), "hall_theme");
+}
+
 TEST_F(HXAppDelegateTest, LaunchGlobalsFollowTheWindowAndTheHostLanguage) {
     const struct {
         hx::Size window;
