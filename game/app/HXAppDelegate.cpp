@@ -6,7 +6,6 @@
 #include "engine/nodes/Scene.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/NotificationCenter.h"
-#include "engine/runtime/TransitionFade.h"
 #include "game/app/HXGlobals.h"
 #include "game/app/HXPlatformHelper.h"
 #include "game/flow/HXLoader.h"
@@ -65,24 +64,13 @@ void HXAppDelegate::applicationWillEnterForeground() {
     hx::AudioEngine::shared().resumeAllEffects();
 }
 
-// The location layer (tag 1) of every scene on stage and its HUD's inventory; the loading screen
-// has none. During a fade the outgoing location is saved as well: it would otherwise only save
-// itself when the fade ends, which a process killed in the background never reaches.
+// The running scene's location layer (tag 1) and its HUD's inventory; the loading screen has none.
 void HXAppDelegate::saveLocationLayer() {
     hx::Scene* running = hx::Director::shared().getRunningScene();
-    if (const auto* fade = dynamic_cast<const hx::TransitionFade*>(running)) {
-        saveLocationLayerOf(fade->getOutScene());
-        saveLocationLayerOf(fade->getInScene());
+    if (running == nullptr) {
         return;
     }
-    saveLocationLayerOf(running);
-}
-
-void HXAppDelegate::saveLocationLayerOf(hx::Scene* scene) {
-    if (scene == nullptr) {
-        return;
-    }
-    auto* layer = dynamic_cast<HXLayer*>(scene->getChildByTag(HXLayer::kTag));
+    auto* layer = dynamic_cast<HXLayer*>(running->getChildByTag(HXLayer::kTag));
     if (layer == nullptr) {
         return;
     }

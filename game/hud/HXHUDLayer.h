@@ -57,7 +57,7 @@ public:
     void hideBlackScreen();
     // Black over everything (z-order 100) in 0.5 s, or back to transparent; both keep the HUD busy.
     virtual void fadeOutAll();
-    void fadeInAll();
+    virtual void fadeInAll();
     // Posts "ResumeScene".
     void sendResumeNotification();
 
@@ -73,7 +73,7 @@ public:
     virtual void hideProfText();
     // Shows an already localised text for 7 s.
     virtual void showScreenText(const std::string& text);
-    void hideScreenText();
+    virtual void hideScreenText();
 
     // --- inventory (HXInventory) ---
     void loadInventory() { inventory.loadInventory(); }
@@ -85,7 +85,7 @@ public:
     void removeItemFromBatch(hx::Node* node) { inventory.removeItemFromBatch(node); }
     void selectItemAtPosition(int slot) { inventory.selectItemAtPosition(slot); }
     void selectItemWithName(const std::string& name) { inventory.selectItemWithName(name); }
-    void deselectItem() { inventory.deselectItem(); }
+    virtual void deselectItem() { inventory.deselectItem(); }
     // The selected inventory item is `name`.
     [[nodiscard]] virtual bool checkSelectedItem(const std::string& name) const;
     [[nodiscard]] virtual bool isCollected(const std::string& name) const { return inventory.isCollected(name); }
@@ -102,20 +102,20 @@ public:
     virtual void showHint();
     virtual void showItemHint();
     // Removes any hint glow still showing.
-    void hideHint();
+    virtual void hideHint();
     void addPunishment();
-    void showPunishment();
-    void hidePunishment();
+    virtual void showPunishment();
+    virtual void hidePunishment();
 
     // --- hidden-object task lists (placeholders until the task lists are built) ---
-    void initHogLabels();
-    void setLabelAtPosition(int position, const std::string& text, bool special);
-    void changeLabelAtPosition(int position, const std::string& text, bool special);
-    void removeLabelAtPosition(int position);
-    void addSimpleHOG(const std::string& goal, int total);
-    void showSimpleHOGTask();
-    void hideSimpleHOGTask();
-    void updateSimpleHOG(int found);
+    virtual void initHogLabels();
+    virtual void setLabelAtPosition(int position, const std::string& text, bool special);
+    virtual void changeLabelAtPosition(int position, const std::string& text, bool special);
+    virtual void removeLabelAtPosition(int position);
+    virtual void addSimpleHOG(const std::string& goal, int total);
+    virtual void showSimpleHOGTask();
+    virtual void hideSimpleHOGTask();
+    virtual void updateSimpleHOG(int found);
 
     // --- journal (placeholders until the journal is built) ---
     void addJournal();

@@ -1,23 +1,49 @@
 #include "game/scene/HXLayer.h"
 
+#include <cctype>
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/runtime/NotificationCenter.h"
 #include "game/actions/HXActionManager.h"
 #include "game/app/HXGlobals.h"
 #include "game/app/HXPlatformHelper.h"
 #include "game/hud/HXHUDLayer.h"
+#include "game/scene/HXCloseups.h"
+#include "game/scene/HXHiddenObjectTask.h"
 #include "game/scene/HXSceneBuilder.h"
 #include "game/scene/HXSceneState.h"
 #include "game/scene/HXScriptInterpreter.h"
+#include "game/scene/HXTapResolver.h"
 #include "game/state/HXGameManager.h"
 #include "game/widgets/HXObject.h"
 
 namespace {
 
-constexpr int kTapIntervalCount = 5;
-constexpr float kInitialTapInterval = 100.0f;
+constexpr int kSmokeZOrder = 45;
+constexpr float kSmokeScale = 1.5f;
+constexpr float kSmokeGrowSeconds = 0.5f;
+constexpr float kSmokeFadeSeconds = 0.25f;
+constexpr float kVideoBusySeconds = 0.5f;
+constexpr float kVideoScriptDelay = 0.5f;
+constexpr float kMusicFadeInSeconds = 1.0f;
+
+// The advert placement of a finished location: "Level Greenhouse Finished".
+std::string finishedPlacement(std::string name) {
+    if (!name.empty()) {
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    }
+    return "Level " + name + " Finished";
+}
 
 }  // namespace
 
@@ -42,11 +68,27 @@ HXLayer* HXLayer::createWithName(const std::string& name) {
 
 HXLayer::HXLayer() = default;
 
-// Leaving the location keeps its state in the profile; the loader hears that it is gone.
+// Leaving the location: an advert, its state kept in the profile, and the loader hears that it is gone.
 HXLayer::~HXLayer() {
-    hx::NotificationCenter::shared().removeAllObservers(this);
+    if (locationName != "start_scene") {
+        HXPlatformHelper::showInterstitial(finishedPlacement(locationName));
+    }
     HXLayer::saveScene();
+    releaseTables();
+    hx::NotificationCenter::shared().removeAllObservers(this);
     hx::NotificationCenter::shared().postNotification("LayerDestroyed");
+}
+
+void HXLayer::releaseTables() {
+    allObjects.clear();
+    touchableSprites.clear();
+    savedSprites.clear();
+    hogSprites.clear();
+    sprites.clear();
+    closeupSprites.clear();
+    closeupNodes.clear();
+    closeupButtons.clear();
+    linkedSprites.clear();
 }
 
 bool HXLayer::init() {
@@ -83,7 +125,7 @@ void HXLayer::observeNotifications() {
 }
 
 void HXLayer::resetTapIntervals() {
-    tapIntervals.assign(kTapIntervalCount, kInitialTapInterval);
+    clearTimeStamps();
     lastTapTime = hx::Clock::shared().wallSeconds();
 }
 
@@ -111,9 +153,13 @@ void HXLayer::applyDesignBounds() {
 
 void HXLayer::onEnter() {
     PanZoomLayer::onEnter();
+    runScript(scriptNamed("start"));
+    HXHiddenObjectTask(*this).enter();
 }
 
-void HXLayer::processTouch(const hx::Vec2& /*point*/) {}
+void HXLayer::processTouch(const hx::Vec2& point) {
+    HXTapResolver(*this).processTouch(point);
+}
 void HXLayer::saveScene() {
     HXSceneState::save(*this);
 }
@@ -123,7 +169,7 @@ void HXLayer::loadScene() {
 }
 void HXLayer::loadMinigame(pugi::xml_node& /*node*/) {}
 bool HXLayer::onBackClicked() {
-    return false;
+    return HXCloseups(*this).onBackClicked();
 }
 void HXLayer::startMinigame() {}
 void HXLayer::completeMinigame() {}
@@ -218,19 +264,121 @@ std::string HXLayer::scriptNamed(const std::string& name) const {
     return found == scripts.end() ? std::string() : found->second;
 }
 
-// Opening and closing animations come with the tap handling.
-void HXLayer::showCloseUp() {}
-void HXLayer::hideCloseUp() {}
+hx::Node* HXLayer::getTouchedSprite(const hx::RefVector<hx::Node>& array, const hx::Vec2& point) const {
+    return HXTapResolver(const_cast<HXLayer&>(*this)).getTouchedSprite(array, point);
+}
+void HXLayer::selectSprite(hx::Node* sprite) {
+    HXTapResolver(*this).selectSprite(sprite);
+}
+void HXLayer::deselectSprite() {
+    HXTapResolver(*this).deselectSprite();
+}
+bool HXLayer::checkClicks() {
+    return HXHiddenObjectTask(*this).checkClicks();
+}
+void HXLayer::clearTimeStamps() {
+    HXHiddenObjectTask(*this).clearTimeStamps();
+}
+
+void HXLayer::showCloseUp() {
+    HXCloseups(*this).showCloseUp();
+}
+void HXLayer::hideCloseUp() {
+    HXCloseups(*this).hideCloseUp();
+}
+
+void HXLayer::itemFound(const hx::Vec2& pos) {
+    HXHiddenObjectTask(*this).itemFound(pos);
+}
+void HXLayer::checkHog() {
+    HXHiddenObjectTask(*this).checkHog();
+}
+void HXLayer::changeHOGString() {
+    HXHiddenObjectTask(*this).changeHOGString();
+}
+void HXLayer::setNextHOGString() {
+    HXHiddenObjectTask(*this).setNextHOGString();
+}
+
+void HXLayer::showTouchSmoke(const hx::Vec2& point) {
+    hx::Sprite* smoke = hx::Sprite::createWithSpriteFrameName("touch_smoke.png");
+    touchSmoke = smoke;
+    addChild(smoke, kSmokeZOrder);
+    smoke->setScale(0);
+    smoke->setOpacity(0);
+    smoke->setPosition(point);
+    // The puff keeps its size on screen whatever the zoom.
+    const float zoom = getScale() > 0 ? getScale() : 1.0f;
+    smoke->runAction(hx::Sequence::create(
+        hx::Spawn::create(
+            hx::ScaleTo::create(kSmokeGrowSeconds, scaleFactor * kSmokeScale * spriteScale / zoom),
+            hx::Sequence::create(hx::FadeTo::create(kSmokeFadeSeconds, 255), hx::FadeTo::create(kSmokeFadeSeconds, 0))),
+        hx::CallFunc::create([this, smoke] { removeNode(smoke); })));
+}
+
+void HXLayer::removeNode(hx::Node* node) {
+    if (node == nullptr) {
+        return;
+    }
+    if (node == touchSmoke) {
+        touchSmoke = nullptr;
+    }
+    node->stopAllActions();
+    removeChild(node, true);
+}
+
+void HXLayer::makeInvisible(hx::Node* node) {
+    if (node != nullptr) {
+        node->setVisible(false);
+    }
+}
+
+void HXLayer::runAfterDelay(float seconds, std::function<void()> action) {
+    runAction(hx::Sequence::create(hx::DelayTime::create(seconds), hx::CallFunc::create(std::move(action))));
+}
 
 void HXLayer::playVideo() {
     HXPlatformHelper::setVideoVolume(gameManager->getMusicVolume());
     HXPlatformHelper::playVideo(videoPath, videoExtension);
 }
 
-// Pausing, hints and videos come with the interaction issue.
-void HXLayer::resumeScene() {}
+void HXLayer::fadeMusicIn() {
+    gameManager->fadeMusic(1, kMusicFadeInSeconds);
+    gameManager->fadeEffects(1, kMusicFadeInSeconds);
+}
+
+void HXLayer::forEachPausableNode(const std::function<void(hx::Node*)>& visit) {
+    visit(this);
+    // A copy: pausing must not depend on the children staying put.
+    const std::vector<hx::Node*> children = getChildren();
+    for (hx::Node* child : children) {
+        visit(child);
+    }
+    // Sprites inside batches are not direct children.
+    for (const hx::RefPtr<hx::Node>& objectEntry : allObjects) {
+        hx::Node* object = objectEntry.get();
+        visit(object);
+    }
+}
+
+void HXLayer::pauseScene(hx::Ref* /*object*/) {
+    forEachPausableNode([](hx::Node* node) { node->pause(); });
+}
+
+void HXLayer::resumeScene(hx::Ref* /*object*/) {
+    forEachPausableNode([](hx::Node* node) { node->resume(); });
+}
+
 void HXLayer::showHint() {}
-void HXLayer::onVideoPlaybackFinished() {}
+
+void HXLayer::onVideoPlaybackFinished(hx::Ref* /*object*/) {
+    if (hud != nullptr) {
+        hud->setBusy(kVideoBusySeconds);
+        hud->fadeInAll();
+    }
+    fadeMusicIn();
+    runAfterDelay(kVideoScriptDelay, [this] { runVideoScript(); });
+}
 
 hx::Node* HXLayer::nodeByName(const std::string& name) const {
     auto found = sprites.find(name);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <pugixml.hpp>
 #include <string>
@@ -14,7 +15,9 @@
 namespace hx {
 class Node;
 class ParticleSystem;
+class Ref;
 class Scene;
+class Sprite;
 class SpriteBatch;
 }  // namespace hx
 
@@ -96,6 +99,7 @@ public:
     bool init() override;
     // Builds the location from "Scenes/<name>.xml"; the last step restores its saved state.
     bool initWithName(const std::string& name);
+    // Runs the "start" script, then puts up the hidden-object task of the location, if any.
     void onEnter() override;
 
     // --- virtual operations, in slot order ---
@@ -130,17 +134,51 @@ public:
     // The named script, or "" when the location has none.
     [[nodiscard]] std::string scriptNamed(const std::string& name) const;
 
-    // --- close-ups and video, as the script commands reach them ---
-    // Shows / hides the close-up `currentCloseup` (the tap handling gives them their animations).
+    // --- taps (HXTapResolver) ---
+    // Among the active, not busy sprites of `array` under or near `point` (screen coordinates),
+    // the one whose position is nearest; a "background" sprite is taken as soon as it is reached.
+    [[nodiscard]] hx::Node* getTouchedSprite(const hx::RefVector<hx::Node>& array, const hx::Vec2& point) const;
+    // Selecting makes the scene sprite pulse; deselecting stops the pulse.
+    void selectSprite(hx::Node* sprite);
+    void deselectSprite();
+    [[nodiscard]] bool checkSelectedItem(const std::string& name) const { return selectedSprite == name; }
+    // The random-tapping penalty of hidden-object locations: true when a missed tap triggered it.
+    bool checkClicks();
+    void clearTimeStamps();
+
+    // --- close-ups (HXCloseups) ---
+    // Shows / hides the close-up `currentCloseup`.
     void showCloseUp();
     void hideCloseUp();
+
+    // --- hidden-object tasks (HXHiddenObjectTask) ---
+    // The effects of a found object at `pos` (the layer's coordinates): sparks and a glow.
+    void itemFound(const hx::Vec2& pos);
+    // Updates the HUD's counter and runs the "end" script once the task is complete.
+    void checkHog();
+    void changeHOGString();
+    void setNextHOGString();
+
+    // --- effects and action call-backs ---
+    // A puff at `point` (layer coordinates) where a tap found nothing.
+    void showTouchSmoke(const hx::Vec2& point);
+    // Stops the node's actions and takes it out of the layer.
+    void removeNode(hx::Node* node);
+    void makeInvisible(hx::Node* node);
+    // Runs `action` on the layer after `seconds` (paused and dropped with the layer).
+    void runAfterDelay(float seconds, std::function<void()> action);
+
+    // --- video ---
     // Plays `videoPath` + "." + `videoExtension` through the host at the music volume.
     void playVideo();
+    void fadeMusicIn();
 
     // --- notifications ---
-    void resumeScene();
+    // Pause / resume the layer, its direct children and every scene object.
+    void pauseScene(hx::Ref* object = nullptr);
+    void resumeScene(hx::Ref* object = nullptr);
     void showHint();
-    void onVideoPlaybackFinished();
+    void onVideoPlaybackFinished(hx::Ref* object = nullptr);
 
     // --- lookups ---
     // The scene object (sprite or label) of that name, or nullptr; never adds entries.
@@ -169,7 +207,7 @@ public:
     std::map<std::string, hx::ParticleSystem*> particleSystems;
     std::map<std::string, ScriptCommandType> commandTypes;
     std::map<std::string, std::string> scripts;
-    HXSprite* touchSmoke = nullptr;
+    hx::Sprite* touchSmoke = nullptr;  // the latest tap smoke while it shows
     std::string videoPath;
     std::string videoExtension;
     std::string currentCloseup = "none";
@@ -199,6 +237,10 @@ protected:
 
 private:
     void observeNotifications();
+    // Visits the nodes that pausing and resuming reach.
+    void forEachPausableNode(const std::function<void(hx::Node*)>& visit);
+    // Releases the tables of the location (leaving it).
+    void releaseTables();
     // Narrows the pan bounds to the part of the 1280 x 800 design space the screen can show.
     void applyDesignBounds();
 };
