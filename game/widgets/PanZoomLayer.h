@@ -146,6 +146,9 @@ protected:
     bool dragStarted = false;             // the current touch moved far enough to drag
     float dragDistance = 0;               // travel before the drag starts
 
+    // One of the HUD's windows (menu, options, journal, exit, rating) is open.
+    [[nodiscard]] bool hudWindowShown() const;
+
 private:
     struct EdgeDistances {
         float top = 0;
@@ -159,7 +162,6 @@ private:
     void keepBoundsCovered();
     void dampMoveAtEdges(hx::Vec2 previous, hx::Vec2 wanted);
     [[nodiscard]] hx::Vec2 recoveryTarget(float scale, const EdgeDistances& edges) const;
-    [[nodiscard]] bool hudWindowShown() const;
     [[nodiscard]] static bool inHudBand(hx::Vec2 screenPoint);
     void recordTravel(const std::vector<hx::Touch*>& moved);
     void dragWithOneFinger(const hx::Touch& touch);

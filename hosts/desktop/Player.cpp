@@ -23,6 +23,7 @@
 #include "hosts/desktop/NodeResolverRegistry.h"
 #include "hosts/desktop/PlayerDumpSections.h"
 #include "hosts/desktop/StageQuery.h"
+#include "hosts/desktop/TitleDriverSections.h"
 
 namespace hx::desktop {
 
@@ -108,6 +109,7 @@ void Player::prepareAudio() const {
 void Player::registerDumpSections() {
     ownSections_ = PlayerDumpSections::addDefaults(DumpRegistry::shared(), frameStats_, *host_);
     HudDriverSections::add(DumpRegistry::shared(), NodeResolverRegistry::shared());
+    TitleDriverSections::add(DumpRegistry::shared(), NodeResolverRegistry::shared());
 }
 
 void Player::launch() {
