@@ -91,8 +91,8 @@ void HXCloseups::processTouch(const hx::Vec2& point) {
         layer_.runAfterDelay(kCloseDelaySeconds, [layer] { layer->hideCloseUp(); });
         return;
     }
-    HXTapResolver resolver(layer_);
-    if (hx::Node* sprite = resolver.getTouchedSprite(nodesOf(layer_.closeupSprites, layer_.currentCloseup), point)) {
+    if (hx::Node* sprite =
+            HXTapResolver::getTouchedSprite(nodesOf(layer_.closeupSprites, layer_.currentCloseup), point)) {
         const hx::RefPtr<hx::Node> keepSprite(sprite);
         const std::string script = HXLayer::objectOf(sprite)->script;
         layer_.runScript(script);

@@ -265,7 +265,7 @@ std::string HXLayer::scriptNamed(const std::string& name) const {
 }
 
 hx::Node* HXLayer::getTouchedSprite(const hx::RefVector<hx::Node>& array, const hx::Vec2& point) const {
-    return HXTapResolver(const_cast<HXLayer&>(*this)).getTouchedSprite(array, point);
+    return HXTapResolver::getTouchedSprite(array, point);
 }
 void HXLayer::selectSprite(hx::Node* sprite) {
     HXTapResolver(*this).selectSprite(sprite);

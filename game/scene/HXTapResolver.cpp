@@ -128,7 +128,7 @@ void HXTapResolver::deselectItem() {
     }
 }
 
-hx::Node* HXTapResolver::getTouchedSprite(const hx::RefVector<hx::Node>& array, const hx::Vec2& point) const {
+hx::Node* HXTapResolver::getTouchedSprite(const hx::RefVector<hx::Node>& array, const hx::Vec2& point) {
     hx::Node* best = nullptr;
     float bestDistance = screenSize.width;
     const float nearby = kNearbyFraction * screenSize.width;

@@ -22,7 +22,7 @@ public:
     // `point` in screen coordinates.
     void processTouch(const hx::Vec2& point);
 
-    [[nodiscard]] hx::Node* getTouchedSprite(const hx::RefVector<hx::Node>& array, const hx::Vec2& point) const;
+    [[nodiscard]] static hx::Node* getTouchedSprite(const hx::RefVector<hx::Node>& array, const hx::Vec2& point);
     void selectSprite(hx::Node* sprite);
     void deselectSprite();
 
