@@ -11,7 +11,9 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Sprite.h"
+#include "game/hud/HXHUDDialogs.h"
 #include "game/hud/HXInventory.h"
+#include "game/hud/HXJournalView.h"
 
 namespace hx {
 class NineSlice;
@@ -117,7 +119,7 @@ public:
     virtual void hideSimpleHOGTask();
     virtual void updateSimpleHOG(int found);
 
-    // --- journal (placeholders until the journal is built) ---
+    // --- journal (HXJournalView) ---
     void addJournal();
     virtual void showJournal();
     void hideJournal();
@@ -126,7 +128,7 @@ public:
     void openDiary();
     void closeDiary();
 
-    // --- menus and dialogs (placeholders until the dialogs are built) ---
+    // --- menus and dialogs (HXHUDDialogs) ---
     void addMenuTab();
     void addOptionsTab();
     void addExitTab();
@@ -145,7 +147,9 @@ public:
     void exitGame();
     void gotoStartScene();
 
-    // Touch end: the tap dispatch. Back key: closes the top window or asks the location.
+    // Touch begin: turns the journal's page. Touch end: the tap dispatch. Back key: closes the top
+    // window or asks the location.
+    void onTouchesBegan(const std::vector<hx::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<hx::Touch*>& touches) override;
     void onBackKey() override;
 
@@ -216,6 +220,9 @@ public:
     hx::ProgressBar* hogLine = nullptr;
     // The inventory: selectedItemName, selectedItemIndex, itemNameLabel, itemHighlight, items, itemBatch.
     HXInventory inventory{*this};
+    // The journal window and the dialog windows, over the fields above.
+    HXJournalView journal{*this};
+    HXHUDDialogs dialogs{*this};
     hx::Sprite* sceneHintGlow = nullptr;
     hx::Sprite* itemHintGlow = nullptr;
     hx::Vec2 sceneHintPosition;

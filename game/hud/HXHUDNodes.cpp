@@ -8,6 +8,8 @@
 namespace {
 
 constexpr float kWindowScaleBoost = 1.5f;
+constexpr float kWindowTextScale = 0.5f;  // divided by the sprite scale
+constexpr float kWindowFadeSeconds = 0.1f;
 
 }  // namespace
 
@@ -51,10 +53,43 @@ HXButton* HXHUDNodes::addWindowButton(hx::Node* window, HXButtonType type, const
                                       hx::Vec2 fraction, int z) {
     HXButton* button =
         HXButton::createInvisible(type, HXGameManager::sharedGameManager()->stringByName(key), labelScale);
-    const hx::Size size = window->getContentSize();
-    button->setPosition(fraction.x * size.width, fraction.y * size.height);
+    button->setPosition(pointInContent(window, fraction));
     window->addChild(button, z);
     return button;
+}
+
+hx::Vec2 HXHUDNodes::pointInContent(const hx::Node* node, hx::Vec2 fraction) {
+    const hx::Size size = node->getContentSize();
+    return {fraction.x * size.width, fraction.y * size.height};
+}
+
+hx::Label* HXHUDNodes::addWindowLabel(hx::Node* window, const std::string& text, const WindowText& layout) {
+    hx::Label* node = label(text, layout.widthFraction * window->getContentSize().width, layout.alignment,
+                            kWindowTextScale / spriteScale);
+    node->setAnchorPoint(layout.anchor);
+    node->setPosition(pointInContent(window, layout.fraction));
+    node->setOpacity(0);
+    window->addChild(node);
+    return node;
+}
+
+void HXHUDNodes::showWindowParts(std::initializer_list<hx::Node*> nodes, std::initializer_list<HXButton*> buttons,
+                                 bool shown) {
+    for (hx::Node* node : nodes) {
+        if (node != nullptr) {
+            fadeTo(node, kWindowFadeSeconds, shown ? kOpaque : 0);
+        }
+    }
+    for (HXButton* button : buttons) {
+        if (button == nullptr) {
+            continue;
+        }
+        if (shown) {
+            button->appear();
+        } else {
+            button->disappear();
+        }
+    }
 }
 
 void HXHUDNodes::fadeTo(hx::Node* node, float seconds, uint8_t opacity) {

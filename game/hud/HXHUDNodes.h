@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -45,6 +46,23 @@ public:
     // size and added to it at `z`.
     static HXButton* addWindowButton(hx::Node* window, HXButtonType type, const std::string& key, float labelScale,
                                      hx::Vec2 fraction, int z);
+
+    // How a window's text sits: wrapped at `widthFraction` of the window's content width (0: no
+    // wrap), its anchor at `fraction` of the window's content size.
+    struct WindowText {
+        float widthFraction = 0;
+        hx::TextAlignment alignment = hx::TextAlignment::Center;
+        hx::Vec2 fraction;
+        hx::Vec2 anchor{0.5f, 0.5f};
+    };
+    // (fx, fy) of the node's content size.
+    [[nodiscard]] static hx::Vec2 pointInContent(const hx::Node* node, hx::Vec2 fraction);
+    // A transparent label of `text` at the window text scale 0.5 / ss, added to `window`.
+    static hx::Label* addWindowLabel(hx::Node* window, const std::string& text, const WindowText& layout);
+    // Opens (`shown`) or closes the parts of a window: the nodes fade to 255 or 0 in 0.1 s, the
+    // buttons appear or disappear. Missing parts are skipped.
+    static void showWindowParts(std::initializer_list<hx::Node*> nodes, std::initializer_list<HXButton*> buttons,
+                                bool shown);
 
     // One fade of `seconds` to `opacity`.
     static void fadeTo(hx::Node* node, float seconds, uint8_t opacity);

@@ -53,7 +53,7 @@ TEST_F(HUDDriverHooksTest, NodesByFieldAndItemName) {
     EXPECT_EQ(HXHUDDriverHooks::fieldNode(*hud, "hintButton"), hud->hintButton);
     EXPECT_EQ(HXHUDDriverHooks::fieldNode(*hud, "flaskLevel"), hud->flaskLevel);
     EXPECT_EQ(HXHUDDriverHooks::fieldNode(*hud, "diaryClosed"), hud->diaryClosed);
-    EXPECT_EQ(HXHUDDriverHooks::fieldNode(*hud, "resumeButton"), nullptr);  // no menu window built
+    EXPECT_EQ(HXHUDDriverHooks::fieldNode(*hud, "resumeButton"), hud->resumeButton);
     EXPECT_EQ(HXHUDDriverHooks::fieldNode(*hud, "noSuchField"), nullptr);
     EXPECT_EQ(HXHUDDriverHooks::itemNode(*hud, "key"), hud->inventory.items[1]);
     EXPECT_EQ(HXHUDDriverHooks::itemNode(*hud, "coin"), nullptr);
