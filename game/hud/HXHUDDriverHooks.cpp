@@ -42,33 +42,22 @@ json hogLabelsJson(const HXHUDLayer& hud) {
         const hx::Color3B colour = label->getColor();
         labels.push_back({{"text", label->getString()},
                           {"opacity", label->getOpacity()},
-                          {"colour", {colour.r, colour.g, colour.b}}});
+                          {"colour", {colour.r, colour.g, colour.b}},
+                          {"position", {label->getPositionX(), label->getPositionY()}},
+                          {"scale", label->getScale()}});
     }
     return labels;
 }
 
-json sliderValue(const hx::Slider* slider) {
-    return slider != nullptr ? json(slider->getValue()) : json(nullptr);
-}
-
-// The dialogs' open flags and the options' slider values.
-json dialogsJson(const HXHUDLayer& hud) {
-    return {{"menuShown", hud.menuShown},
-            {"optionsShown", hud.optionsShown},
-            {"exitShown", hud.exitShown},
-            {"journalShown", hud.journalShown},
-            {"rateShown", hud.rateShown},
-            {"musicSlider", sliderValue(hud.musicSlider)},
-            {"soundSlider", sliderValue(hud.soundSlider)}};
-}
-
-// The page on show and the journal button's new-entry state.
-json journalJson(const HXHUDLayer& hud) {
-    return {{"picture", hud.journalPagePath},
-            {"text", hud.journalText != nullptr ? hud.journalText->getString() : std::string()},
-            {"pictureOpacity", opacityOf(hud.journalPicture)},
-            {"textOpacity", opacityOf(hud.journalText)},
-            {"newEntry", hud.diaryOpened2 != nullptr && hud.diaryOpened2->getOpacity() != 0}};
+// The strike line of the task list: where it is, how wide, how far swept.
+json hogLineJson(const hx::ProgressBar* line) {
+    if (line == nullptr) {
+        return nullptr;
+    }
+    return {{"opacity", line->getOpacity()},
+            {"percentage", line->getPercentage()},
+            {"position", {line->getPositionX(), line->getPositionY()}},
+            {"width", line->getBoundingBox().size.width}};
 }
 
 bool punishmentShowing(const HXHUDLayer& hud) {
@@ -172,14 +161,17 @@ json HXHUDDriverHooks::dump(const HXHUDLayer& hud) {
         {"selectedItemName", inventory.selectedItemName},
         {"selectedItemIndex", inventory.selectedItemIndex},
         {"flask", hud.flaskLevel != nullptr ? json(hud.flaskLevel->getPercentage()) : json(nullptr)},
+        {"flaskStars", {opacityOf(hud.flaskStar1), opacityOf(hud.flaskStar2)}},
         {"sceneHintGlow", glowJson(hud.sceneHintGlow)},
         {"itemHintGlow", glowJson(hud.itemHintGlow)},
         {"profText", labelJson(hud.profText)},
         {"screenText", labelJson(hud.screenText)},
         {"hogLabels", hogLabelsJson(hud)},
+        {"hogLine", hogLineJson(hud.hogLine)},
         {"simpleHogLabel", labelJson(hud.simpleHogLabel)},
-        {"journal", journalJson(hud)},
-        {"dialogs", dialogsJson(hud)},
+        {"journal",
+         {{"picture", hud.journalPagePath},
+          {"text", hud.journalText != nullptr ? hud.journalText->getString() : std::string()}}},
         {"punishment", punishmentShowing(hud)},
         {"blackScreen",
          {{"opacity", opacityOf(hud.blackScreen)},

@@ -17,6 +17,8 @@
 #include "game/app/HXGlobals.h"
 #include "game/app/HXPlatformHelper.h"
 #include "game/hud/HXHUDNodes.h"
+#include "game/hud/HXHintFlask.h"
+#include "game/hud/HXTaskLists.h"
 #include "game/scene/HXLayer.h"
 #include "game/scene/ScriptText.h"
 #include "game/state/HXGameManager.h"
@@ -584,96 +586,88 @@ void HXHUDLayer::showMenu(hx::Ref* /*object*/) {
     }
 }
 
-// --- built with the hint flask and the penalty ---
-void HXHUDLayer::refillHint(float /*start*/) {}
-void HXHUDLayer::useHint() {}
-void HXHUDLayer::showHint() {}
-void HXHUDLayer::showItemHint() {}
-void HXHUDLayer::hideHint() {}
-void HXHUDLayer::addPunishment() {}
-void HXHUDLayer::showPunishment() {}
-void HXHUDLayer::hidePunishment() {}
+// --- hint flask and penalty (HXHintFlask) ---
+void HXHUDLayer::refillHint(float start) {
+    HXHintFlask(*this).refillHint(start);
+}
+void HXHUDLayer::useHint() {
+    HXHintFlask(*this).useHint();
+}
+void HXHUDLayer::showHint() {
+    HXHintFlask(*this).showHint();
+}
+void HXHUDLayer::showItemHint() {
+    HXHintFlask(*this).showItemHint();
+}
+void HXHUDLayer::hideHint() {
+    HXHintFlask(*this).hideHint();
+}
+void HXHUDLayer::addPunishment() {
+    HXHintFlask(*this).addPunishment();
+}
+void HXHUDLayer::showPunishment() {
+    HXHintFlask(*this).showPunishment();
+}
+void HXHUDLayer::hidePunishment() {
+    HXHintFlask(*this).hidePunishment();
+}
 
-// --- built with the hidden-object task lists ---
-void HXHUDLayer::initHogLabels() {}
-void HXHUDLayer::setLabelAtPosition(int /*position*/, const std::string& /*text*/, bool /*special*/) {}
-void HXHUDLayer::changeLabelAtPosition(int /*position*/, const std::string& /*text*/, bool /*special*/) {}
-void HXHUDLayer::removeLabelAtPosition(int /*position*/) {}
-void HXHUDLayer::addSimpleHOG(const std::string& /*goal*/, int /*total*/) {}
-void HXHUDLayer::showSimpleHOGTask() {}
-void HXHUDLayer::hideSimpleHOGTask() {}
-void HXHUDLayer::updateSimpleHOG(int /*found*/) {}
+// --- hidden-object task lists (HXTaskLists) ---
+void HXHUDLayer::initHogLabels() {
+    HXTaskLists(*this).initHogLabels();
+}
+void HXHUDLayer::setLabelAtPosition(int position, const std::string& text, bool special) {
+    HXTaskLists(*this).setLabelAtPosition(position, text, special);
+}
+void HXHUDLayer::changeLabelAtPosition(int position, const std::string& text, bool special) {
+    HXTaskLists(*this).changeLabelAtPosition(position, text, special);
+}
+void HXHUDLayer::removeLabelAtPosition(int position) {
+    HXTaskLists(*this).removeLabelAtPosition(position);
+}
+void HXHUDLayer::addSimpleHOG(const std::string& goal, int total) {
+    HXTaskLists(*this).addSimpleHOG(goal, total);
+}
+void HXHUDLayer::showSimpleHOGTask() {
+    HXTaskLists(*this).showSimpleHOGTask();
+}
+void HXHUDLayer::hideSimpleHOGTask() {
+    HXTaskLists(*this).hideSimpleHOGTask();
+}
+void HXHUDLayer::updateSimpleHOG(int found) {
+    HXTaskLists(*this).updateSimpleHOG(found);
+}
 
-// --- journal (HXJournalView) ---
-void HXHUDLayer::addJournal() {
-    journal.addJournal();
-}
-void HXHUDLayer::showJournal() {
-    journal.showJournal();
-}
-void HXHUDLayer::hideJournal() {
-    journal.hideJournal();
-}
-void HXHUDLayer::openDiary() {
-    journal.openDiary();
-}
-void HXHUDLayer::closeDiary() {
-    journal.closeDiary();
-}
+// --- built with the journal ---
+void HXHUDLayer::addJournal() {}
+void HXHUDLayer::showJournal() {}
+void HXHUDLayer::hideJournal() {}
+void HXHUDLayer::openDiary() {}
+void HXHUDLayer::closeDiary() {}
 
 bool HXHUDLayer::addPage(int32_t page) {
-    return journal.addPage(page);
+    return gameManager->addPage(page);
 }
 
-void HXHUDLayer::onTouchesBegan(const std::vector<hx::Touch*>& touches) {
-    if (!touches.empty()) {
-        journal.touchBegan(touches.front()->getLocation());
-    }
-}
-
-// --- menus and dialogs (HXHUDDialogs) ---
-void HXHUDLayer::addMenuTab() {
-    dialogs.addMenuTab();
-}
-void HXHUDLayer::addOptionsTab() {
-    dialogs.addOptionsTab();
-}
-void HXHUDLayer::addExitTab() {
-    dialogs.addExitTab();
-}
+// --- built with the menus and dialogs ---
+void HXHUDLayer::addMenuTab() {}
+void HXHUDLayer::addOptionsTab() {}
+void HXHUDLayer::addExitTab() {}
 void HXHUDLayer::addRateWindow() {
-    dialogs.addRateWindow();
+    rateShown = false;
 }
-void HXHUDLayer::showMenu() {
-    dialogs.showMenu();
-}
-void HXHUDLayer::hideMenu() {
-    dialogs.hideMenu();
-}
-void HXHUDLayer::showOptions() {
-    dialogs.showOptions();
-}
-void HXHUDLayer::hideOptions() {
-    dialogs.hideOptions();
-}
-void HXHUDLayer::showRateWindow() {
-    dialogs.showRateWindow();
-}
-void HXHUDLayer::hideRatewindow() {
-    dialogs.hideRatewindow();
-}
+void HXHUDLayer::showMenu() {}
+void HXHUDLayer::hideMenu() {}
+void HXHUDLayer::showOptions() {}
+void HXHUDLayer::hideOptions() {}
+void HXHUDLayer::showRateWindow() {}
+void HXHUDLayer::hideRatewindow() {}
 void HXHUDLayer::gotoRate() {
     HXPlatformHelper::gotoRate();
 }
-void HXHUDLayer::showExitTab() {
-    dialogs.showExitTab();
-}
-void HXHUDLayer::hideExitTab() {
-    dialogs.hideExitTab();
-}
+void HXHUDLayer::showExitTab() {}
+void HXHUDLayer::hideExitTab() {}
 void HXHUDLayer::exitGame() {
     hx::Director::shared().end();
 }
-void HXHUDLayer::gotoStartScene() {
-    HXHUDDialogs::gotoStartScene();
-}
+void HXHUDLayer::gotoStartScene() {}
