@@ -1,5 +1,7 @@
 #include "game/scene/HXLayerDump.h"
 
+#include <vector>
+
 #include "engine/nodes/ParticleSystem.h"
 #include "game/scene/HXLayer.h"
 #include "game/widgets/HXLabel.h"
@@ -56,6 +58,10 @@ json HXLayerDump::scene(const HXLayer& layer) {
         {"minigameComplete", layer.minigameComplete},
         {"scale", layer.getScale()},
         {"position", pointOf(layer.getPosition())},
+        {"tapIntervals", std::vector<float>(layer.tapIntervals.begin(), layer.tapIntervals.end())},
+        {"lastTapTime", layer.lastTapTime},
+        {"hogRemaining", layer.hogRemaining},
+        {"hogPositions", layer.hogPositions},
     };
 }
 

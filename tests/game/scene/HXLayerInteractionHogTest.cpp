@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/nodes/ParticleSystem.h"
+#include "game/scene/HXLayerDump.h"
 #include "tests/game/scene/HXLayerInteractionFixture.h"
 
 namespace {
@@ -222,6 +223,20 @@ TEST_F(LayerHogTest, AFreedSlotGoesToTheFirstWaitingItem) {
     tapOn("clock");
     EXPECT_FALSE(object(*layer_, "clock").active);
     EXPECT_EQ(hud_->count("removeLabel(0)"), 2);
+}
+
+TEST_F(LayerHogTest, TheSceneDumpShowsTheSlotsAndTheTapIntervals) {
+    maxHogItems = 2;
+    enter(kThreeItemsTwoSlots);
+    advance(3);
+    miss(1);
+    tapOn("lamp");
+    advance(0.8f);
+    const nlohmann::json scene = HXLayerDump::scene(*layer_);
+    EXPECT_EQ(scene.at("hogRemaining"), (nlohmann::json{0, 1, 1}));
+    EXPECT_EQ(scene.at("hogPositions"), (nlohmann::json{0, 1, 0}));
+    EXPECT_EQ(scene.at("tapIntervals"), (nlohmann::json{100, 100, 100, 100, 3}));
+    EXPECT_EQ(scene.at("lastTapTime"), kEpoch + 3);
 }
 
 TEST_F(LayerHogTest, FindingEveryTargetEndsTheTaskList) {
