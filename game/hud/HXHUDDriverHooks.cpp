@@ -49,6 +49,30 @@ json hogLabelsJson(const HXHUDLayer& hud) {
     return labels;
 }
 
+json sliderValue(const hx::Slider* slider) {
+    return slider != nullptr ? json(slider->getValue()) : json(nullptr);
+}
+
+// The dialogs' open flags and the options' slider values.
+json dialogsJson(const HXHUDLayer& hud) {
+    return {{"menuShown", hud.menuShown},
+            {"optionsShown", hud.optionsShown},
+            {"exitShown", hud.exitShown},
+            {"journalShown", hud.journalShown},
+            {"rateShown", hud.rateShown},
+            {"musicSlider", sliderValue(hud.musicSlider)},
+            {"soundSlider", sliderValue(hud.soundSlider)}};
+}
+
+// The page on show and the journal button's new-entry state.
+json journalJson(const HXHUDLayer& hud) {
+    return {{"picture", hud.journalPagePath},
+            {"text", hud.journalText != nullptr ? hud.journalText->getString() : std::string()},
+            {"pictureOpacity", opacityOf(hud.journalPicture)},
+            {"textOpacity", opacityOf(hud.journalText)},
+            {"newEntry", hud.diaryOpened2 != nullptr && hud.diaryOpened2->getOpacity() != 0}};
+}
+
 // The strike line of the task list: where it is, how wide, how far swept.
 json hogLineJson(const hx::ProgressBar* line) {
     if (line == nullptr) {
@@ -169,9 +193,8 @@ json HXHUDDriverHooks::dump(const HXHUDLayer& hud) {
         {"hogLabels", hogLabelsJson(hud)},
         {"hogLine", hogLineJson(hud.hogLine)},
         {"simpleHogLabel", labelJson(hud.simpleHogLabel)},
-        {"journal",
-         {{"picture", hud.journalPagePath},
-          {"text", hud.journalText != nullptr ? hud.journalText->getString() : std::string()}}},
+        {"journal", journalJson(hud)},
+        {"dialogs", dialogsJson(hud)},
         {"punishment", punishmentShowing(hud)},
         {"blackScreen",
          {{"opacity", opacityOf(hud.blackScreen)},

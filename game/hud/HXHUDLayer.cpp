@@ -638,36 +638,76 @@ void HXHUDLayer::updateSimpleHOG(int found) {
     HXTaskLists(*this).updateSimpleHOG(found);
 }
 
-// --- built with the journal ---
-void HXHUDLayer::addJournal() {}
-void HXHUDLayer::showJournal() {}
-void HXHUDLayer::hideJournal() {}
-void HXHUDLayer::openDiary() {}
-void HXHUDLayer::closeDiary() {}
+// --- journal (HXJournalView) ---
+void HXHUDLayer::addJournal() {
+    journal.addJournal();
+}
+void HXHUDLayer::showJournal() {
+    journal.showJournal();
+}
+void HXHUDLayer::hideJournal() {
+    journal.hideJournal();
+}
+void HXHUDLayer::openDiary() {
+    journal.openDiary();
+}
+void HXHUDLayer::closeDiary() {
+    journal.closeDiary();
+}
 
 bool HXHUDLayer::addPage(int32_t page) {
-    return gameManager->addPage(page);
+    return journal.addPage(page);
 }
 
-// --- built with the menus and dialogs ---
-void HXHUDLayer::addMenuTab() {}
-void HXHUDLayer::addOptionsTab() {}
-void HXHUDLayer::addExitTab() {}
-void HXHUDLayer::addRateWindow() {
-    rateShown = false;
+void HXHUDLayer::onTouchesBegan(const std::vector<hx::Touch*>& touches) {
+    if (!touches.empty()) {
+        journal.touchBegan(touches.front()->getLocation());
+    }
 }
-void HXHUDLayer::showMenu() {}
-void HXHUDLayer::hideMenu() {}
-void HXHUDLayer::showOptions() {}
-void HXHUDLayer::hideOptions() {}
-void HXHUDLayer::showRateWindow() {}
-void HXHUDLayer::hideRatewindow() {}
+
+// --- menus and dialogs (HXHUDDialogs) ---
+void HXHUDLayer::addMenuTab() {
+    dialogs.addMenuTab();
+}
+void HXHUDLayer::addOptionsTab() {
+    dialogs.addOptionsTab();
+}
+void HXHUDLayer::addExitTab() {
+    dialogs.addExitTab();
+}
+void HXHUDLayer::addRateWindow() {
+    dialogs.addRateWindow();
+}
+void HXHUDLayer::showMenu() {
+    dialogs.showMenu();
+}
+void HXHUDLayer::hideMenu() {
+    dialogs.hideMenu();
+}
+void HXHUDLayer::showOptions() {
+    dialogs.showOptions();
+}
+void HXHUDLayer::hideOptions() {
+    dialogs.hideOptions();
+}
+void HXHUDLayer::showRateWindow() {
+    dialogs.showRateWindow();
+}
+void HXHUDLayer::hideRatewindow() {
+    dialogs.hideRatewindow();
+}
 void HXHUDLayer::gotoRate() {
     HXPlatformHelper::gotoRate();
 }
-void HXHUDLayer::showExitTab() {}
-void HXHUDLayer::hideExitTab() {}
+void HXHUDLayer::showExitTab() {
+    dialogs.showExitTab();
+}
+void HXHUDLayer::hideExitTab() {
+    dialogs.hideExitTab();
+}
 void HXHUDLayer::exitGame() {
     hx::Director::shared().end();
 }
-void HXHUDLayer::gotoStartScene() {}
+void HXHUDLayer::gotoStartScene() {
+    HXHUDDialogs::gotoStartScene();
+}
