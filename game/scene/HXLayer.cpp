@@ -20,6 +20,7 @@
 #include "game/hud/HXHUDLayer.h"
 #include "game/scene/HXCloseups.h"
 #include "game/scene/HXHiddenObjectTask.h"
+#include "game/scene/HXHintResolver.h"
 #include "game/scene/HXSceneBuilder.h"
 #include "game/scene/HXSceneState.h"
 #include "game/scene/HXScriptInterpreter.h"
@@ -369,7 +370,9 @@ void HXLayer::resumeScene(hx::Ref* /*object*/) {
     forEachPausableNode([](hx::Node* node) { node->resume(); });
 }
 
-void HXLayer::showHint() {}
+void HXLayer::showHint() {
+    HXHintResolver(*this).showHint();
+}
 
 void HXLayer::onVideoPlaybackFinished(hx::Ref* /*object*/) {
     if (hud != nullptr) {
