@@ -6,6 +6,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/NotificationCenter.h"
+#include "engine/runtime/TransitionFade.h"
 #include "game/app/HXGlobals.h"
 #include "game/app/HXPlatformHelper.h"
 #include "game/flow/HXLoader.h"
@@ -64,13 +65,24 @@ void HXAppDelegate::applicationWillEnterForeground() {
     hx::AudioEngine::shared().resumeAllEffects();
 }
 
-// The running scene's location layer (tag 1) and its HUD's inventory; the loading screen has none.
+// The location layer (tag 1) of every scene on stage and its HUD's inventory; the loading screen
+// has none. During a fade the outgoing location is saved as well: it would otherwise only save
+// itself when the fade ends, which a process killed in the background never reaches.
 void HXAppDelegate::saveLocationLayer() {
     hx::Scene* running = hx::Director::shared().getRunningScene();
-    if (running == nullptr) {
+    if (const auto* fade = dynamic_cast<const hx::TransitionFade*>(running)) {
+        saveLocationLayerOf(fade->getOutScene());
+        saveLocationLayerOf(fade->getInScene());
         return;
     }
-    auto* layer = dynamic_cast<HXLayer*>(running->getChildByTag(HXLayer::kTag));
+    saveLocationLayerOf(running);
+}
+
+void HXAppDelegate::saveLocationLayerOf(hx::Scene* scene) {
+    if (scene == nullptr) {
+        return;
+    }
+    auto* layer = dynamic_cast<HXLayer*>(scene->getChildByTag(HXLayer::kTag));
     if (layer == nullptr) {
         return;
     }

@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace hx {
+class Scene;
+}
+
 // Fills the display globals from the director's window size and the host's language, seeds the
 // random generator with the clock's seconds and loads the saved common state, the profile and the
 // string table. Once at launch.
@@ -33,6 +37,7 @@ public:
 
 private:
     static void saveLocationLayer();
+    static void saveLocationLayerOf(hx::Scene* scene);
 
     std::string firstLocation_ = kFirstLocation;
 };

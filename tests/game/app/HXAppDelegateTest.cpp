@@ -106,6 +106,24 @@ TEST_F(HXAppDelegateTest, FirstLocationCanBeAnotherThanTheTitle) {
     EXPECT_EQ(texturesLoaded, std::vector<std::string>{"Textures/hd/hall-hd"});
 }
 
+TEST_F(HXAppDelegateTest, LeavingTheTitleSwapsItsAtlasForTheNextLocationsOnceItIsDestroyed) {
+    launchAndLoad();
+    nextScene = "hall";
+    hx::Director::shared().replaceSceneWithFade(1, HXLoader::scene());
+    runSeconds(0.5f);  // the title is still on stage, its atlas in memory
+    EXPECT_EQ(texturesLoaded, std::vector<std::string>{"Textures/hd/title-hd"});
+    EXPECT_TRUE(isCached("Textures/hd/title-hd.png"));
+    runSeconds(0.6f);  // the fade ends, the title layer is destroyed and posts "LayerDestroyed"
+    completeTextureLoads();
+    EXPECT_FALSE(isCached("Textures/hd/title-hd.png"));
+    EXPECT_EQ(texturesLoaded, std::vector<std::string>{"Textures/hd/hall-hd"});
+    runSeconds(1.2f);
+    const auto* layer = dynamic_cast<const HXLayer*>(runningChild(HXLayer::kTag));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->locationName, "hall");
+    EXPECT_EQ(HXGameManager::sharedGameManager()->getCurrentTrack(), "hall_theme");
+}
+
 TEST_F(HXAppDelegateTest, LaunchGlobalsFollowTheWindowAndTheHostLanguage) {
     const struct {
         hx::Size window;
@@ -170,6 +188,17 @@ TEST_F(HXAppDelegateTest, BackgroundOnALocationSavesItAndTheInventory) {
     const std::string profile = savedFile("current_profile.xml");
     EXPECT_NE(profile.find("name=\"hall\""), std::string::npos) << profile;
     EXPECT_NE(profile.find("<inventory"), std::string::npos) << profile;
+}
+
+TEST_F(HXAppDelegateTest, BackgroundDuringTheFadeFromALocationToTheLoaderSavesTheLocation) {
+    app_->setFirstLocation("hall");
+    launchAndLoad();
+    nextScene = "start_scene";
+    hx::Director::shared().replaceSceneWithFade(1, HXLoader::scene());
+    runSeconds(0.2f);
+    ASSERT_TRUE(hx::Director::shared().isTransitioning());
+    app_->applicationDidEnterBackground();
+    EXPECT_NE(savedFile("current_profile.xml").find("name=\"hall\""), std::string::npos);
 }
 
 TEST_F(HXAppDelegateTest, BackgroundOnTheTitleSavesNoLocationButTheInventory) {
