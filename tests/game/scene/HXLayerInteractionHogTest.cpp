@@ -170,6 +170,18 @@ TEST_F(LayerHogTest, AfterAPenaltyFourMoreMissesCannotTriggerIt) {
     EXPECT_EQ(hud_->count("showPunishment"), 2);
 }
 
+TEST_F(LayerHogTest, MissesInAnOpenCloseUpAreNeitherPunishedNorFound) {
+    addAtlas("desk", {{"letter", 60, 40}});
+    enter(std::string(kSimpleHog) + R"(<closeup name="desk" type="2"><batch file="desk"/></closeup>)");
+    layer_->runScript(checkScript("show_closeup(desk)"));
+    advance(0.3f);
+    miss(8);
+    tapOn("lamp");
+    EXPECT_EQ(hud_->count("showPunishment"), 0);
+    EXPECT_TRUE(object(*layer_, "lamp").active);
+    EXPECT_EQ(smokeCount(), 0);
+}
+
 TEST_F(LayerHogTest, PlainLocationsNeverPunish) {
     enter(R"(<batch file="room"><sprite frame="lamp" x="100" y="100"/></batch>)");
     miss(12);
