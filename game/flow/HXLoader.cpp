@@ -13,17 +13,10 @@
 #include "engine/runtime/NotificationCenter.h"
 #include "game/app/HXGlobals.h"
 #include "game/flow/HXMinigameRegistry.h"
+#include "game/flow/HXStartScene.h"
 #include "game/scene/HXLayer.h"
 #include "game/scene/HXSceneBuilder.h"
 #include "game/state/HXGameManager.h"
-
-// The title scene joins the choice below as soon as its class exists.
-#if __has_include("game/flow/HXStartScene.h")
-#include "game/flow/HXStartScene.h"
-#define HX_HAS_START_SCENE 1
-#else
-#define HX_HAS_START_SCENE 0
-#endif
 
 namespace {
 
@@ -82,13 +75,9 @@ hx::Scene* HXLoader::sceneForLocation(const std::string& locationName, bool star
     if (hx::Scene* minigame = HXMinigameRegistry::shared().createScene(locationName)) {
         return minigame;
     }
-#if HX_HAS_START_SCENE
     if (startScene) {
         return HXStartScene::scene();
     }
-#else
-    (void)startScene;  // TODO: HXStartScene::scene() once the title scene lands; a plain location until then
-#endif
     return HXLayer::sceneWithName(locationName);
 }
 

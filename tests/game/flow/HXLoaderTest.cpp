@@ -9,6 +9,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/runtime/TransitionFade.h"
 #include "game/flow/HXLoader.h"
+#include "game/flow/HXStartScene.h"
 #include "game/scene/HXLayer.h"
 #include "tests/game/flow/LoaderTestFixture.h"
 
@@ -342,6 +343,14 @@ TEST_F(HXLoaderSceneChoiceTest, OtherNamesBuildPlainLocations) {
         EXPECT_EQ(layer->locationName, c.name) << c.why;
     }
     EXPECT_TRUE(built_.empty());
+}
+
+TEST_F(HXLoaderSceneChoiceTest, StartSceneTypeBuildsTheTitleScene) {
+    writeScene("title", "<scene type=\"start_scene\"/>");
+    nextScene = "title";
+    hx::Scene* scene = HXLoader::sceneForLocation("title", true);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(dynamic_cast<const HXStartScene*>(scene->getChildByTag(HXLayer::kTag)), nullptr);
 }
 
 TEST_F(HXLoaderSceneChoiceTest, FinishedLoaderFadesToTheChosenSceneInOneSecond) {
