@@ -378,11 +378,13 @@ TEST_F(StartSceneTest, BackKeyClosesTheOpenWindow) {
     run(0.2f);
     EXPECT_FALSE(title->isConfirmationWindowOpen());
     EXPECT_EQ(title->blackScreen->getOpacity(), 0);
+    EXPECT_FALSE(hud_->exitShown);
 }
 
-TEST_F(StartSceneTest, BackKeyWithoutWindowIsHandledByTheTitle) {
+TEST_F(StartSceneTest, BackKeyWithoutWindowOffersToLeaveTheGame) {
     HXStartScene* title = enterTitle();
     EXPECT_TRUE(title->onBackClicked());
+    EXPECT_TRUE(hud_->exitShown);
     run(0.2f);
     EXPECT_FALSE(title->isConfirmationWindowOpen());
     EXPECT_EQ(title->confirmWindow->getOpacity(), 0);
@@ -436,7 +438,9 @@ TEST_F(StartSceneTest, OptionsPauseTheTitle) {
     EXPECT_FALSE(hx::Scheduler::shared().isTargetPaused(title));
     run(0.15f);
     EXPECT_TRUE(hx::Scheduler::shared().isTargetPaused(title));
-    title->resumeScene();
+    EXPECT_TRUE(hud_->optionsShown);
+    // Closing the options posts "ResumeScene".
+    hx::NotificationCenter::shared().postNotification("ResumeScene");
     EXPECT_FALSE(hx::Scheduler::shared().isTargetPaused(title));
 }
 
