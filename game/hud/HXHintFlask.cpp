@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <string>
 
 #include "engine/actions/Actions.h"
 #include "engine/actions/ProgressActions.h"
