@@ -75,6 +75,9 @@ bool HXJournalView::addPage(int32_t page) {
     removeCurrentPageFromCache();
     setJournalSpriteName();
     loadNewPage();
+    if (hud_.journalShown) {
+        showJournalPage();  // a page added while the journal is open shows at once, picture and all
+    }
     return true;
 }
 

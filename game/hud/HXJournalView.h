@@ -20,6 +20,7 @@ public:
     // when the game manager has it.
     void addJournal();
     // Records `page` and makes it current, with the new-entry state; false when already recorded.
+    // The new page is loaded transparent, or shown when the journal is open.
     bool addPage(int32_t page);
 
     void showJournal();

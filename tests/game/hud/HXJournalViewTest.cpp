@@ -231,6 +231,17 @@ TEST_F(JournalViewTest, NewPageSwitchesOnTheNewEntryStateAndLoadsTransparently) 
     EXPECT_GT(hud->diaryGlow->getNumberOfRunningActions(), 0U);
 }
 
+TEST_F(JournalViewTest, PageAddedWhileTheJournalIsOpenShowsWithItsPicture) {
+    addPages({3});
+    openJournal();
+    addPages({5});
+    run(0.15f);
+    EXPECT_EQ(pictureWidth(), 5);
+    EXPECT_EQ(hud->journalPicture->getOpacity(), 255);
+    EXPECT_EQ(hud->journalText->getString(), "Page five");
+    EXPECT_EQ(cachedPictures(), 1);
+}
+
 TEST_F(JournalViewTest, PageAlreadyRecordedChangesNothing) {
     addPages({7});
     hud->closeDiary();
