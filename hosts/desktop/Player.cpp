@@ -20,6 +20,7 @@
 #include "hosts/desktop/DumpRegistry.h"
 #include "hosts/desktop/GameStartup.h"
 #include "hosts/desktop/HudDriverSections.h"
+#include "hosts/desktop/LocationDriverSections.h"
 #include "hosts/desktop/NodeResolverRegistry.h"
 #include "hosts/desktop/PlayerDumpSections.h"
 #include "hosts/desktop/StageQuery.h"
@@ -28,12 +29,6 @@
 namespace hx::desktop {
 
 namespace {
-
-// Until the game registers its own, plain names are looked up among the location layer's nodes.
-Node* findInLocationLayer(const std::string& name) {
-    const Node* layer = StageQuery::locationLayer();
-    return layer != nullptr ? StageQuery::findDescendant(*layer, name) : nullptr;
-}
 
 void deliverToDispatcher(const TouchEvent& event) {
     auto& dispatcher = TouchDispatcher::shared();
@@ -66,7 +61,6 @@ Player::Player(PlayerOptions options, PlayerBackends backends)
     Director::shared().setWinSize(options_.size);
     Director::shared().setRenderer(backends_.renderer.get());
     registerDumpSections();
-    NodeResolverRegistry::shared().addDefault("", findInLocationLayer);
 }
 
 Player::~Player() {
@@ -110,6 +104,7 @@ void Player::registerDumpSections() {
     ownSections_ = PlayerDumpSections::addDefaults(DumpRegistry::shared(), frameStats_, *host_);
     HudDriverSections::add(DumpRegistry::shared(), NodeResolverRegistry::shared());
     TitleDriverSections::add(DumpRegistry::shared(), NodeResolverRegistry::shared());
+    LocationDriverSections::add(NodeResolverRegistry::shared());
 }
 
 void Player::launch() {
