@@ -1,0 +1,157 @@
+package org.hxengine.test;
+
+import java.io.File;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.function.BooleanSupplier;
+import org.hxengine.lib.HxBridge;
+import org.hxengine.lib.HxRenderer;
+
+/**
+ * Plays the start of the game through the library as the Android application would: a surface
+ * of 1280 x 800 pixels, frames at the display's pace, a tap on Play, the first location's video,
+ * a recreated surface, pause and resume. Arguments: the library, the data folder, an empty
+ * writable folder, and "full" or "nolog" (the host class lacks the analytics method).
+ * Exits with 0 when every check holds.
+ */
+public final class JvmHostTest {
+    private static final int WIDTH = 1280;
+    private static final int HEIGHT = 800;
+    private static final long FRAME_MILLIS = 16;
+    // The play plaque of the title scene, in surface pixels (origin top left).
+    private static final float PLAY_X = 227;
+    private static final float PLAY_Y = 587;
+    private static final int KEYCODE_BACK = 4;
+
+    private final HxRenderer renderer = new HxRenderer();
+    private final boolean hostLogsEvents;
+    private int failures = 0;
+
+    private JvmHostTest(boolean hostLogsEvents) {
+        this.hostLogsEvents = hostLogsEvents;
+    }
+
+    public static void main(String[] args) throws InterruptedException {
+        if (args.length != 4) {
+            System.err.println("usage: JvmHostTest LIBRARY DATA_DIR WRITABLE_DIR full|nolog");
+            System.exit(2);
+        }
+        System.load(new File(args[0]).getAbsolutePath());
+        JvmHostTest test = new JvmHostTest(args[3].equals("full"));
+        test.run(args[1], args[2]);
+        System.out.println("host calls: " + HostLog.calls());
+        if (test.failures > 0) {
+            System.err.println(test.failures + " check(s) failed");
+            System.exit(1);
+        }
+        System.out.println("all checks passed");
+    }
+
+    private void run(String dataDirectory, String writableDirectory) throws InterruptedException {
+        renderer.nativeSetPaths(dataDirectory, writableDirectory);
+        renderer.nativeInit(WIDTH, HEIGHT);
+        runFrames(6);
+        check(HostLog.count("getPreferredLanguage()") == 1, "the language is asked once at launch");
+        check(HostLog.count("showInterstitial(Game Start)") == 1, "the launch asks for the \"Game Start\" advert");
+
+        tap(PLAY_X, PLAY_Y);
+        boolean videoPlayed = runUntil(() -> HostLog.indexOfMethod("playVideo") >= 0, 30);
+        check(videoPlayed, "the first location plays its video");
+        checkLocationStartLogged();
+        int volume = HostLog.indexOfMethod("setVideoVolume");
+        int play = HostLog.indexOfMethod("playVideo");
+        check(volume >= 0 && volume == play - 1, "the video volume is set right before the video plays");
+        check(HostLog.indexOf("playVideo(Videos/intro.mp4)") == play, "the video passes name, dot and extension");
+
+        int callsBeforeEnd = HostLog.calls().size();
+        HxBridge.nativeVideoFinishedCallback();
+        boolean resumed = runUntil(() -> HostLog.count("showInterstitial(Level Greenhouse Finished)") == 1, 20);
+        check(resumed, "the location resumes after the video and runs its video script");
+        check(HostLog.calls().size() > callsBeforeEnd, "the host sees the game go on after the video");
+
+        recreateSurface();
+        pauseAndResume(writableDirectory);
+        checkWholeConversation();
+        check(renderer.nativeKeyDown(KEYCODE_BACK), "the game takes the back key");
+        check(!renderer.nativeKeyDown(24), "the game leaves other keys to the application");
+        runFrames(1);
+    }
+
+    private void checkLocationStartLogged() {
+        int started = HostLog.count("logEvent(Level_greenhouse_Start)");
+        if (hostLogsEvents) {
+            check(started == 1, "the first location logs \"Level_greenhouse_Start\"");
+        } else {
+            check(HostLog.indexOfMethod("logEvent") < 0, "a host without logEvent receives none");
+        }
+    }
+
+    // What the host saw, in order; a host without the analytics method sees the same but the event.
+    private void checkWholeConversation() {
+        List<String> expected = new ArrayList<>(List.of("getPreferredLanguage()", "showInterstitial(Game Start)",
+            "setVideoVolume(0.75)", "playVideo(Videos/intro.mp4)", "showInterstitial(Level Greenhouse Finished)",
+            "showInterstitial(Menu)"));
+        if (hostLogsEvents) {
+            expected.add(2, "logEvent(Level_greenhouse_Start)");
+        }
+        check(HostLog.calls().equals(expected), "the host saw " + expected);
+    }
+
+    // A second surface restores the graphics state: no new launch, no second language question.
+    private void recreateSurface() throws InterruptedException {
+        int calls = HostLog.calls().size();
+        renderer.nativeInit(WIDTH, HEIGHT);
+        runFrames(1);
+        check(HostLog.count("getPreferredLanguage()") == 1, "a recreated surface does not launch again");
+        check(HostLog.count("showInterstitial(Game Start)") == 1, "a recreated surface shows no launch advert");
+        check(HostLog.calls().subList(calls, HostLog.calls().size()).stream().noneMatch(c -> c.contains("Start")),
+              "a recreated surface starts no location");
+    }
+
+    private void pauseAndResume(String writableDirectory) throws InterruptedException {
+        renderer.nativeOnPause();
+        check(new File(writableDirectory, "common_state.xml").isFile(), "pausing writes the common state");
+        renderer.nativeOnResume();
+        runFrames(1);
+    }
+
+    private void tap(float x, float y) throws InterruptedException {
+        int[] ids = {0};
+        float[] xs = {x};
+        float[] ys = {y};
+        renderer.nativeTouchesBegin(ids, xs, ys);
+        frame();
+        renderer.nativeTouchesEnd(ids, xs, ys);
+        frame();
+    }
+
+    private void frame() throws InterruptedException {
+        renderer.nativeRender();
+        Thread.sleep(FRAME_MILLIS);
+    }
+
+    private void runFrames(double seconds) throws InterruptedException {
+        long frames = Math.round(seconds * 1000 / FRAME_MILLIS);
+        for (long i = 0; i < frames; ++i) {
+            frame();
+        }
+    }
+
+    private boolean runUntil(BooleanSupplier condition, double timeoutSeconds) throws InterruptedException {
+        long deadline = System.nanoTime() + (long) (timeoutSeconds * 1e9);
+        while (!condition.getAsBoolean()) {
+            if (System.nanoTime() > deadline) {
+                return false;
+            }
+            frame();
+        }
+        return true;
+    }
+
+    private void check(boolean holds, String what) {
+        System.out.println((holds ? "ok    " : "FAIL  ") + what);
+        if (!holds) {
+            ++failures;
+        }
+    }
+}

@@ -1,0 +1,21 @@
+package com.tolvane.lib;
+
+import org.hxengine.test.HostLog;
+
+/** The host class with every method the game may call; each one records its call. */
+public final class TolvaneHelper {
+    private TolvaneHelper() {}
+
+    public static String getPreferredLanguage() {
+        HostLog.record("getPreferredLanguage");
+        return "en";
+    }
+
+    public static void showMoreGames() { HostLog.record("showMoreGames"); }
+    public static void showSubscribe() { HostLog.record("showSubscribe"); }
+    public static void logEvent(String name) { HostLog.record("logEvent", name); }
+    public static void cacheInterstitial() { HostLog.record("cacheInterstitial"); }
+    public static void showInterstitial() { HostLog.record("showInterstitial"); }
+    public static void showInterstitial(String placement) { HostLog.record("showInterstitial", placement); }
+    public static void gotoRate() { HostLog.record("gotoRate"); }
+}
