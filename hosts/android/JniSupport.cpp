@@ -103,6 +103,7 @@ bool JniSupport::callStaticVoid(const char* className, const char* method, const
                        },
                        [&](float number) { value.f = number; },
                        [&](bool flag) { value.z = flag ? JNI_TRUE : JNI_FALSE; },
+                       [&](int number) { value.i = number; },
                    },
                    argument);
         values.push_back(value);

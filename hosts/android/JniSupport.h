@@ -12,7 +12,7 @@ namespace hx::android {
 class JniSupport {
 public:
     // One argument of a static call; strings become new Java strings for the time of the call.
-    using Argument = std::variant<std::string, float, bool>;
+    using Argument = std::variant<std::string, float, bool, int>;
 
     static void setJavaVM(JavaVM* vm);
     [[nodiscard]] static JavaVM* javaVM();

@@ -3,13 +3,18 @@ package org.hxengine.test;
 import java.util.ArrayList;
 import java.util.List;
 
-/** Every call the library made into the host's test doubles, as "method(argument)", in order. */
+/** The calls the library made into the test doubles, as "method(argument)", in order. */
 public final class HostLog {
-    private static final List<String> calls = new ArrayList<>();
+    /** The host services: the host class and the bridge class's video methods. */
+    public static final HostLog host = new HostLog();
+    /** The bridge class's audio methods. */
+    public static final HostLog audio = new HostLog();
+
+    private final List<String> calls = new ArrayList<>();
 
     private HostLog() {}
 
-    public static synchronized void record(String method, Object... arguments) {
+    public synchronized void record(String method, Object... arguments) {
         StringBuilder call = new StringBuilder(method).append('(');
         for (int i = 0; i < arguments.length; ++i) {
             call.append(i == 0 ? "" : ",").append(arguments[i]);
@@ -17,11 +22,11 @@ public final class HostLog {
         calls.add(call.append(')').toString());
     }
 
-    public static synchronized List<String> calls() {
+    public synchronized List<String> calls() {
         return new ArrayList<>(calls);
     }
 
-    public static synchronized int count(String call) {
+    public synchronized int count(String call) {
         int found = 0;
         for (String each : calls) {
             found += each.equals(call) ? 1 : 0;
@@ -29,12 +34,12 @@ public final class HostLog {
         return found;
     }
 
-    public static synchronized int indexOf(String call) {
+    public synchronized int indexOf(String call) {
         return calls.indexOf(call);
     }
 
     /** The index of the first call of `method`, whatever its arguments; -1 when none. */
-    public static synchronized int indexOfMethod(String method) {
+    public synchronized int indexOfMethod(String method) {
         for (int i = 0; i < calls.size(); ++i) {
             if (calls.get(i).startsWith(method + "(")) {
                 return i;

@@ -39,7 +39,7 @@ public final class JvmHostTest {
         System.load(new File(args[0]).getAbsolutePath());
         JvmHostTest test = new JvmHostTest(args[3].equals("full"));
         test.run(args[1], args[2]);
-        System.out.println("host calls: " + HostLog.calls());
+        System.out.println("host calls: " + HostLog.host.calls());
         if (test.failures > 0) {
             System.err.println(test.failures + " check(s) failed");
             System.exit(1);
@@ -51,23 +51,23 @@ public final class JvmHostTest {
         renderer.nativeSetPaths(dataDirectory, writableDirectory);
         renderer.nativeInit(WIDTH, HEIGHT);
         runFrames(6);
-        check(HostLog.count("getPreferredLanguage()") == 1, "the language is asked once at launch");
-        check(HostLog.count("showInterstitial(Game Start)") == 1, "the launch asks for the \"Game Start\" advert");
+        check(HostLog.host.count("getPreferredLanguage()") == 1, "the language is asked once at launch");
+        check(HostLog.host.count("showInterstitial(Game Start)") == 1, "the launch asks for the \"Game Start\" advert");
 
         tap(PLAY_X, PLAY_Y);
-        boolean videoPlayed = runUntil(() -> HostLog.indexOfMethod("playVideo") >= 0, 30);
+        boolean videoPlayed = runUntil(() -> HostLog.host.indexOfMethod("playVideo") >= 0, 30);
         check(videoPlayed, "the first location plays its video");
         checkLocationStartLogged();
-        int volume = HostLog.indexOfMethod("setVideoVolume");
-        int play = HostLog.indexOfMethod("playVideo");
+        int volume = HostLog.host.indexOfMethod("setVideoVolume");
+        int play = HostLog.host.indexOfMethod("playVideo");
         check(volume >= 0 && volume == play - 1, "the video volume is set right before the video plays");
-        check(HostLog.indexOf("playVideo(Videos/intro.mp4)") == play, "the video passes name, dot and extension");
+        check(HostLog.host.indexOf("playVideo(Videos/intro.mp4)") == play, "the video passes name, dot and extension");
 
-        int callsBeforeEnd = HostLog.calls().size();
+        int callsBeforeEnd = HostLog.host.calls().size();
         HxBridge.nativeVideoFinishedCallback();
-        boolean resumed = runUntil(() -> HostLog.count("showInterstitial(Level Greenhouse Finished)") == 1, 20);
+        boolean resumed = runUntil(() -> HostLog.host.count("showInterstitial(Level Greenhouse Finished)") == 1, 20);
         check(resumed, "the location resumes after the video and runs its video script");
-        check(HostLog.calls().size() > callsBeforeEnd, "the host sees the game go on after the video");
+        check(HostLog.host.calls().size() > callsBeforeEnd, "the host sees the game go on after the video");
 
         recreateSurface();
         pauseAndResume(writableDirectory);
@@ -78,11 +78,11 @@ public final class JvmHostTest {
     }
 
     private void checkLocationStartLogged() {
-        int started = HostLog.count("logEvent(Level_greenhouse_Start)");
+        int started = HostLog.host.count("logEvent(Level_greenhouse_Start)");
         if (hostLogsEvents) {
             check(started == 1, "the first location logs \"Level_greenhouse_Start\"");
         } else {
-            check(HostLog.indexOfMethod("logEvent") < 0, "a host without logEvent receives none");
+            check(HostLog.host.indexOfMethod("logEvent") < 0, "a host without logEvent receives none");
         }
     }
 
@@ -94,25 +94,36 @@ public final class JvmHostTest {
         if (hostLogsEvents) {
             expected.add(2, "logEvent(Level_greenhouse_Start)");
         }
-        check(HostLog.calls().equals(expected), "the host saw " + expected);
+        check(HostLog.host.calls().equals(expected), "the host saw " + expected);
     }
 
     // A second surface restores the graphics state: no new launch, no second language question.
     private void recreateSurface() throws InterruptedException {
-        int calls = HostLog.calls().size();
+        int calls = HostLog.host.calls().size();
         renderer.nativeInit(WIDTH, HEIGHT);
         runFrames(1);
-        check(HostLog.count("getPreferredLanguage()") == 1, "a recreated surface does not launch again");
-        check(HostLog.count("showInterstitial(Game Start)") == 1, "a recreated surface shows no launch advert");
-        check(HostLog.calls().subList(calls, HostLog.calls().size()).stream().noneMatch(c -> c.contains("Start")),
+        check(HostLog.host.count("getPreferredLanguage()") == 1, "a recreated surface does not launch again");
+        check(HostLog.host.count("showInterstitial(Game Start)") == 1, "a recreated surface shows no launch advert");
+        check(HostLog.host.calls().subList(calls, HostLog.host.calls().size()).stream().noneMatch(c -> c.contains("Start")),
               "a recreated surface starts no location");
     }
 
     private void pauseAndResume(String writableDirectory) throws InterruptedException {
+        check(HostLog.audio.calls().stream().anyMatch(c -> c.matches("playBackgroundMusic\\(.*title_theme.*,true\\)")),
+              "the title's music plays in a loop through the bridge class");
         renderer.nativeOnPause();
         check(new File(writableDirectory, "common_state.xml").isFile(), "pausing writes the common state");
+        check(lastAudioCalls(2).equals(List.of("pauseBackgroundMusic()", "pauseAllEffects()")),
+              "pausing pauses the music and the effects");
         renderer.nativeOnResume();
+        check(lastAudioCalls(2).equals(List.of("resumeBackgroundMusic()", "resumeAllEffects()")),
+              "resuming resumes the music and the effects");
         runFrames(1);
+    }
+
+    private static List<String> lastAudioCalls(int count) {
+        List<String> calls = HostLog.audio.calls();
+        return calls.subList(Math.max(0, calls.size() - count), calls.size());
     }
 
     private void tap(float x, float y) throws InterruptedException {

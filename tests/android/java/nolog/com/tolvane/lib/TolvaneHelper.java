@@ -7,14 +7,14 @@ public final class TolvaneHelper {
     private TolvaneHelper() {}
 
     public static String getPreferredLanguage() {
-        HostLog.record("getPreferredLanguage");
+        HostLog.host.record("getPreferredLanguage");
         return "en";
     }
 
-    public static void showMoreGames() { HostLog.record("showMoreGames"); }
-    public static void showSubscribe() { HostLog.record("showSubscribe"); }
-    public static void cacheInterstitial() { HostLog.record("cacheInterstitial"); }
-    public static void showInterstitial() { HostLog.record("showInterstitial"); }
-    public static void showInterstitial(String placement) { HostLog.record("showInterstitial", placement); }
-    public static void gotoRate() { HostLog.record("gotoRate"); }
+    public static void showMoreGames() { HostLog.host.record("showMoreGames"); }
+    public static void showSubscribe() { HostLog.host.record("showSubscribe"); }
+    public static void cacheInterstitial() { HostLog.host.record("cacheInterstitial"); }
+    public static void showInterstitial() { HostLog.host.record("showInterstitial"); }
+    public static void showInterstitial(String placement) { HostLog.host.record("showInterstitial", placement); }
+    public static void gotoRate() { HostLog.host.record("gotoRate"); }
 }
