@@ -41,8 +41,16 @@ if(patched STREQUAL text)
 endif()
 file(WRITE ${scene} "${patched}\n<script name=\"video\">goto_scene(start_scene);</script>\n")
 
+# A library built with the sanitizers needs their runtime in the JVM before it loads; the JVM's
+# own signal handling and its never-freed memory are left alone.
+set(launcher)
+if(PRELOAD)
+  set(launcher ${CMAKE_COMMAND} -E env LD_PRELOAD=${PRELOAD}
+      ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:abort_on_error=1)
+endif()
+
 execute_process(
-  COMMAND ${JAVA} -Xcheck:jni -cp ${WORK_DIR}/classes org.hxengine.test.JvmHostTest
+  COMMAND ${launcher} ${JAVA} -Xcheck:jni -cp ${WORK_DIR}/classes org.hxengine.test.JvmHostTest
           ${LIBRARY} ${WORK_DIR}/data ${WORK_DIR}/save ${MODE}
   RESULT_VARIABLE failed)
 if(failed)
