@@ -65,20 +65,19 @@ std::string readFile(const std::filesystem::path& path) {
 
 // Frames the game takes from the shared interface atlas by name.
 std::vector<std::string> interfaceFrames() {
-    std::vector<std::string> frames{"panel.png",          "decor-panel.png",    "imp-left.png",
-                                    "imp-right.png",      "decor-imp-left.png", "decor-imp-right.png",
-                                    "diary-closed.png",   "diary-opened-1.png", "diary-opened-2.png",
-                                    "diary-glow-1.png",   "decor-diary.png",    "flask-back.png",
-                                    "flask-1.png",        "flask.png",          "flask-star-1.png",
-                                    "flask-star-2.png",   "prof_HUD.png",       "talk_bubble.png",
-                                    "text_back.png",      "hog_line.png",       "hint_glow.png",
-                                    "item_highlight.png", "hog_glow.png",       "touch_smoke.png",
-                                    "button_play.png",    "main.png",           "menu.png",
-                                    "exit.png",           "journal.png",        "sliderTrack.png",
-                                    "sliderProgress.png", "sliderThumb.png",    "arrow.png",
-                                    "gear-1.png",         "gear-2.png",         "gear-3.png",
-                                    "barb_1.png",         "barb_2.png",         "barb_1_glow.png",
-                                    "barb_2_glow.png"};
+    std::vector<std::string> frames{"panel.png",        "decor-panel.png",    "imp-left.png",
+                                    "imp-right.png",    "decor-imp-left.png", "decor-imp-right.png",
+                                    "diary-closed.png", "diary-opened-1.png", "diary-opened-2.png",
+                                    "diary-glow-1.png", "decor-diary.png",    "flask-back.png",
+                                    "flask-1.png",      "flask.png",          "flask-star-1.png",
+                                    "flask-star-2.png", "prof_HUD.png",       "talk_bubble.png",
+                                    "text_back.png",    "hog_line.png",       "hint_glow.png",
+                                    "hog_glow.png",     "touch_smoke.png",    "button_play.png",
+                                    "main.png",         "menu.png",           "exit.png",
+                                    "journal.png",      "sliderTrack.png",    "sliderProgress.png",
+                                    "sliderThumb.png",  "arrow.png",          "gear-1.png",
+                                    "gear-2.png",       "gear-3.png",         "barb_1.png",
+                                    "barb_2.png",       "barb_1_glow.png",    "barb_2_glow.png"};
     for (int type = 1; type <= 6; ++type) {
         frames.push_back("button-" + std::to_string(type) + "-1.png");
         frames.push_back("button-" + std::to_string(type) + "-2.png");
