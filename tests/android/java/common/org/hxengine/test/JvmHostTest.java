@@ -50,12 +50,12 @@ public final class JvmHostTest {
     private void run(String dataDirectory, String writableDirectory) throws InterruptedException {
         renderer.nativeSetPaths(dataDirectory, writableDirectory);
         renderer.nativeInit(WIDTH, HEIGHT);
-        runFrames(6);
+        check(runUntil(() -> musicStarted("title_theme"), 60), "the title scene starts its music");
         check(HostLog.host.count("getPreferredLanguage()") == 1, "the language is asked once at launch");
         check(HostLog.host.count("showInterstitial(Game Start)") == 1, "the launch asks for the \"Game Start\" advert");
 
-        tap(PLAY_X, PLAY_Y);
-        boolean videoPlayed = runUntil(() -> HostLog.host.indexOfMethod("playVideo") >= 0, 30);
+        check(pressPlay(), "Play on the title opens the first location");
+        boolean videoPlayed = runUntil(() -> HostLog.host.indexOfMethod("playVideo") >= 0, 60);
         check(videoPlayed, "the first location plays its video");
         checkLocationStartLogged();
         int volume = HostLog.host.indexOfMethod("setVideoVolume");
@@ -124,6 +124,23 @@ public final class JvmHostTest {
     private static List<String> lastAudioCalls(int count) {
         List<String> calls = HostLog.audio.calls();
         return calls.subList(Math.max(0, calls.size() - count), calls.size());
+    }
+
+    // The title takes taps once its fade has ended; until the loader starts the first location's
+    // music, a tap that came too early is repeated.
+    private boolean pressPlay() throws InterruptedException {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            runFrames(1);
+            tap(PLAY_X, PLAY_Y);
+            if (runUntil(() -> musicStarted("greenhouse_theme"), 5)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    private static boolean musicStarted(String track) {
+        return HostLog.audio.calls().stream().anyMatch(c -> c.startsWith("playBackgroundMusic(") && c.contains(track));
     }
 
     private void tap(float x, float y) throws InterruptedException {
