@@ -58,7 +58,7 @@ void AndroidGame::surfaceCreated(int width, int height) {
         return;
     }
     if (AndroidGame* game = instance()) {
-        game->restoreGraphicsState(width, height);
+        game->restoreGraphicsState(height);
         return;
     }
     createServicesBeforeDirector();
@@ -98,17 +98,16 @@ void AndroidGame::launch(int width, int height) {
     application_.applicationDidFinishLaunching();
 }
 
-// The host lost its graphics context: a new renderer owns the new surface's state. The window
-// size and the display globals stay those of the launch.
-void AndroidGame::restoreGraphicsState(int /*width*/, int height) {
+// The host lost its graphics context: a new renderer owns the new surface's state and takes the
+// view size and clear colour from the director each frame. The window size and the display
+// globals stay those of the launch; touches follow the new surface's height.
+void AndroidGame::restoreGraphicsState(int height) {
     Director& director = Director::shared();
     director.setRenderer(nullptr);
     renderer_ = makeSurfaceRenderer();
     director.setRenderer(renderer_.get());
     surfaceHeight_ = height;
     NotificationCenter::shared().postNotification("event_come_to_foreground");
-    director.setProjection(director.getProjection());
-    director.setClearColor(director.getClearColor());
 }
 
 void AndroidGame::renderFrame() {

@@ -48,7 +48,7 @@ public:
 private:
     explicit AndroidGame(int height);
     void launch(int width, int height);
-    void restoreGraphicsState(int width, int height);
+    void restoreGraphicsState(int height);
     [[nodiscard]] std::vector<TouchPoint> toEnginePoints(const std::vector<TouchPoint>& points) const;
 
     HXAndroidHelper host_;
