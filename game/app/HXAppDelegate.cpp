@@ -12,6 +12,7 @@
 #include "game/flow/HXLoader.h"
 #include "game/hud/HXHUDLayer.h"
 #include "game/scene/HXLayer.h"
+#include "game/scene/HXScriptInterpreter.h"
 #include "game/state/HXGameManager.h"
 
 void initCommonVariables() {
@@ -27,9 +28,12 @@ HXAppDelegate::~HXAppDelegate() {
     hx::AudioEngine::shared().stopAllEffects();
     hx::AudioEngine::shared().stopBackgroundMusic();
     hx::AudioEngine::resetShared();
+    HXScriptInterpreter::setLoaderSceneFactory(nullptr);
 }
 
 bool HXAppDelegate::applicationDidFinishLaunching() {
+    // goto_scene and the exit arrows open the next location through the loading screen.
+    HXScriptInterpreter::setLoaderSceneFactory([] { return HXLoader::scene(); });
     HXPlatformHelper::initMarketingModules();
     initCommonVariables();
     HXGameManager::sharedGameManager()->fillNeighboursMap();

@@ -11,8 +11,6 @@
 #include "engine/runtime/NotificationCenter.h"
 #include "engine/runtime/Scheduler.h"
 #include "game/app/HXPlatformHelper.h"
-#include "game/flow/HXLoader.h"
-#include "game/scene/HXScriptInterpreter.h"
 #include "hosts/android/AndroidAudioEngine.h"
 
 namespace hx::android {
@@ -91,7 +89,6 @@ AndroidGame::~AndroidGame() {
 void AndroidGame::launch(int width, int height) {
     HXPlatformHelper::setHost(&host_);
     AudioEngine::setShared(std::make_unique<AndroidAudioEngine>());
-    HXScriptInterpreter::setLoaderSceneFactory([] { return HXLoader::scene(); });
     Director& director = Director::shared();
     director.setWinSize({static_cast<float>(width), static_cast<float>(height)});
     director.setRenderer(renderer_.get());

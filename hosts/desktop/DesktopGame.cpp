@@ -2,8 +2,6 @@
 
 #include "engine/assets/TextureCache.h"
 #include "engine/runtime/Scheduler.h"
-#include "game/flow/HXLoader.h"
-#include "game/scene/HXScriptInterpreter.h"
 #include "hosts/desktop/GameStartup.h"
 
 namespace hx::desktop {
@@ -24,12 +22,9 @@ DesktopGame::DesktopGame() {
 DesktopGame::~DesktopGame() {
     Scheduler::shared().unschedule(kTextureLoadsKey, this);
     GameStartup::reset();
-    HXScriptInterpreter::setLoaderSceneFactory(nullptr);
 }
 
 void DesktopGame::launch(const PlayerOptions& options) {
-    // goto_scene and the exit arrows open the next location through the loading screen.
-    HXScriptInterpreter::setLoaderSceneFactory([] { return HXLoader::scene(); });
     application_.setFirstLocation(options.startLocation.empty() ? HXAppDelegate::kFirstLocation
                                                                 : options.startLocation);
     if (options.headless) {
