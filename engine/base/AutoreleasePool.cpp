@@ -6,9 +6,11 @@
 
 namespace hx {
 
+// Never destroyed: objects still waiting at exit may need other engine services in their
+// destructors, and those may already be gone when static destructors run.
 AutoreleasePool& AutoreleasePool::shared() {
-    static AutoreleasePool pool;
-    return pool;
+    static auto* pool = new AutoreleasePool();
+    return *pool;
 }
 
 AutoreleasePool::~AutoreleasePool() {

@@ -9,9 +9,10 @@
 namespace hx {
 
 namespace {
+// Never destroyed: node destructors that run at exit still remove their observers.
 NotificationCenter& sharedInstance() {
-    static NotificationCenter instance;
-    return instance;
+    static auto* instance = new NotificationCenter();
+    return *instance;
 }
 }  // namespace
 

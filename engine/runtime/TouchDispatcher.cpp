@@ -10,9 +10,10 @@
 namespace hx {
 
 namespace {
+// Never destroyed: layer destructors that run at exit still unregister themselves.
 TouchDispatcher& sharedInstance() {
-    static TouchDispatcher instance;
-    return instance;
+    static auto* instance = new TouchDispatcher();
+    return *instance;
 }
 
 bool contains(const std::vector<Layer*>& layers, const Layer* layer) {
