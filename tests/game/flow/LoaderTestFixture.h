@@ -30,6 +30,7 @@
 #include "game/app/HXPlatformHelper.h"
 #include "game/flow/HXMinigameRegistry.h"
 #include "game/state/HXGameManager.h"
+#include "tests/support/GameTestWorld.h"
 
 // A data root written by the test (scene descriptions, atlases as real PNG and plist files, the
 // interface font and the splash picture), a writable directory, fresh singletons and the display
@@ -49,15 +50,7 @@ protected:
         hx::Log::setEcho(false);
         hx::Log::clearRecentLines();
         resetSingletons();
-        root_ = std::filesystem::temp_directory_path() /
-                ("hx_loader_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "data");
-        hx::FileUtils::shared().setDataRoot((root_ / "data").string());
-        hx::FileUtils::shared().setWritablePath((root_ / "save").string());
-        hx::FileUtils::shared().setPopupNotify(false);
+        root_ = hx::testsupport::makeTestFolders("hx_loader_");
         useScreen(1280, 800);
         writeSharedData();
     }
@@ -70,24 +63,7 @@ protected:
         std::filesystem::remove_all(root_);
     }
 
-    static void resetSingletons() {
-        hx::Director::resetShared();
-        hx::ActionManager::resetShared();
-        hx::Scheduler::resetShared();
-        hx::TouchDispatcher::resetShared();
-        hx::NotificationCenter::resetShared();
-        hx::BitmapFont::purgeCache();
-        hx::SpriteFrameCache::resetShared();
-        hx::TextureCache::resetShared();
-        hx::FileUtils::resetShared();
-        hx::AudioEngine::resetShared();
-        hx::MessageBox::clearShownBoxes();
-        hx::Clock::shared().reset();
-        HXGameManager::resetShared();
-        HXActionManager::resetShared();
-        HXMinigameRegistry::resetShared();
-        hx::AutoreleasePool::shared().drain();
-    }
+    static void resetSingletons() { hx::testsupport::resetGameSingletons(); }
 
     // The display globals as launch computes them; the director's window gets the same size.
     static void useScreen(float width, float height) {

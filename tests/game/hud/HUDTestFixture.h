@@ -33,6 +33,7 @@
 #include "game/hud/HXHUDLayer.h"
 #include "game/hud/HXHUDNodes.h"
 #include "game/state/HXGameManager.h"
+#include "tests/support/GameTestWorld.h"
 
 // A HUD on a chosen screen, built from in-memory atlases whose frames have known sizes, a
 // monospaced test font and a string table written by the test; every singleton starts fresh.
@@ -71,14 +72,7 @@ protected:
         hx::Log::setEcho(false);
         hx::Log::clearRecentLines();
         resetSingletons();
-        root_ =
-            std::filesystem::temp_directory_path() / ("hx_hud_" + std::to_string(::getpid()) + "_" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "data");
-        hx::FileUtils::shared().setDataRoot((root_ / "data").string());
-        hx::FileUtils::shared().setWritablePath((root_ / "save").string());
-        hx::FileUtils::shared().setPopupNotify(false);
+        root_ = hx::testsupport::makeTestFolders("hx_hud_");
         useScreen(1280, 800);
     }
 
@@ -88,20 +82,7 @@ protected:
         std::filesystem::remove_all(root_);
     }
 
-    static void resetSingletons() {
-        hx::Director::resetShared();
-        hx::ActionManager::resetShared();
-        hx::Scheduler::resetShared();
-        hx::TouchDispatcher::resetShared();
-        hx::NotificationCenter::resetShared();
-        hx::BitmapFont::purgeCache();
-        hx::SpriteFrameCache::resetShared();
-        hx::TextureCache::resetShared();
-        hx::FileUtils::resetShared();
-        hx::AudioEngine::resetShared();
-        HXGameManager::resetShared();
-        hx::AutoreleasePool::shared().drain();
-    }
+    static void resetSingletons() { hx::testsupport::resetGameSingletons(); }
 
     // The display globals of a w x h screen (director window included), the atlases and the font.
     void useScreen(float width, float height) {

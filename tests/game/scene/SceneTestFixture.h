@@ -33,6 +33,7 @@
 #include "game/scene/HXLayer.h"
 #include "game/state/HXGameManager.h"
 #include "game/widgets/HXObject.h"
+#include "tests/support/GameTestWorld.h"
 
 // A location built from a scene description written by the test: fresh singletons, a temporary
 // data root and writable directory, the display globals of a chosen screen, in-memory atlases
@@ -54,14 +55,7 @@ protected:
         hx::Log::setEcho(false);
         hx::Log::clearRecentLines();
         resetSingletons();
-        root_ =
-            std::filesystem::temp_directory_path() / ("hx_scene_" + std::to_string(::getpid()) + "_" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "data");
-        hx::FileUtils::shared().setDataRoot((root_ / "data").string());
-        hx::FileUtils::shared().setWritablePath((root_ / "save").string());
-        hx::FileUtils::shared().setPopupNotify(false);
+        root_ = hx::testsupport::makeTestFolders("hx_scene_");
         hx::Random::shared().seed(7);
         useScreen(1280, 800);
     }
@@ -74,21 +68,7 @@ protected:
         std::filesystem::remove_all(root_);
     }
 
-    static void resetSingletons() {
-        hx::ActionManager::resetShared();
-        hx::Scheduler::resetShared();
-        hx::TouchDispatcher::resetShared();
-        hx::NotificationCenter::resetShared();
-        hx::BitmapFont::purgeCache();
-        hx::SpriteFrameCache::resetShared();
-        hx::TextureCache::resetShared();
-        hx::FileUtils::resetShared();
-        hx::AudioEngine::resetShared();
-        hx::MessageBox::clearShownBoxes();
-        HXGameManager::resetShared();
-        HXActionManager::resetShared();
-        hx::AutoreleasePool::shared().drain();
-    }
+    static void resetSingletons() { hx::testsupport::resetGameSingletons(); }
 
     // The display globals of a w x h screen, with the interface atlas and font for it.
     void useScreen(float width, float height) {
