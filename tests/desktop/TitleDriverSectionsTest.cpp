@@ -17,6 +17,7 @@
 #include "hosts/desktop/DumpRegistry.h"
 #include "hosts/desktop/NodeResolverRegistry.h"
 #include "hosts/desktop/TitleDriverSections.h"
+#include "tests/support/GameTestWorld.h"
 
 namespace hx::desktop {
 namespace {
@@ -37,15 +38,7 @@ protected:
         resetDisplayGlobals();
     }
 
-    static void reset() {
-        Director::resetShared();
-        TouchDispatcher::resetShared();
-        NotificationCenter::resetShared();
-        ActionManager::resetShared();
-        Scheduler::resetShared();
-        HXGameManager::resetShared();
-        AutoreleasePool::shared().drain();
-    }
+    static void reset() { testsupport::resetGameSingletons(); }
 
     DumpRegistry dumps;
     NodeResolverRegistry resolvers;

@@ -181,22 +181,7 @@ private:
         }
     }
 
-    void writeFont() const {
-        std::string text = "info face=\"Test\" size=12\ncommon lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1\n";
-        text += "page id=0 file=\"test.png\"\n";
-        text += "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=10 page=0\n";
-        const std::string glyphs = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_:./";
-        for (char glyph : glyphs) {
-            text += "char id=" + std::to_string(static_cast<int>(glyph)) +
-                    " x=0 y=0 width=8 height=12 xoffset=1 yoffset=2 xadvance=10 page=0\n";
-        }
-        writeData(interfaceFontName, text);
-        hx::Image page;
-        page.initWithRawData(64, 64, std::vector<uint8_t>(64 * 64 * 4, 255));
-        const std::filesystem::path png = root_ / "data" / "Fonts" / "test.png";
-        std::filesystem::create_directories(png.parent_path());
-        page.saveToPng(png.string());
-    }
+    void writeFont() const { hx::testsupport::writeTestFont(root_ / "data", interfaceFontName); }
 
     std::filesystem::path root_;
     std::vector<std::unique_ptr<int>> counters_;
