@@ -179,12 +179,14 @@ std::vector<TextureCache::RequestId> TextureCache::readyRequests() {
 
 void TextureCache::waitForAsyncLoads() {
     while (!requests_.empty()) {
-        {
-            std::unique_lock lock(mutex_);
-            idle_.wait(lock, [this] { return toDecode_.empty() && decoding_ == 0; });
-        }
+        waitForDecodes();
         deliverCompletions();
     }
+}
+
+void TextureCache::waitForDecodes() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return toDecode_.empty() && decoding_ == 0; });
 }
 
 std::size_t TextureCache::pendingAsyncRequests() const {

@@ -55,6 +55,10 @@ public:
     void deliverCompletions();
     // Blocks until the worker has decoded everything asked so far, then delivers (tests, tools).
     void waitForAsyncLoads();
+    // Blocks until the worker has decoded everything asked so far; the completions are still
+    // delivered by the next `deliverCompletions`. Lets a headless host wait between frames, so
+    // the wait is never part of a frame's work.
+    void waitForDecodes();
     [[nodiscard]] std::size_t pendingAsyncRequests() const;
 
     [[nodiscard]] Texture2D* textureForKey(const std::string& key) const;

@@ -19,9 +19,6 @@ public:
 
 private:
     void launch(const PlayerOptions& options);
-    // Headless runs: every texture load asked for in a frame completes by the next frame, so that
-    // a script sees the same frames on every run however fast the worker thread is.
-    void completeTextureLoadsEachFrame();
 
     HXAppDelegate application_;
 };

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/backends/audio/AudioEngine.h"
 #include "engine/backends/audio/RecordingAudioEngine.h"
 #include "engine/backends/audio/SdlMixerAudioEngine.h"
@@ -133,6 +134,12 @@ void Player::runFrame(double delta) {
     Director& director = Director::shared();
     if (inBackground_ || !director.isAnimating()) {
         return;
+    }
+    if (options_.headless) {
+        // On the virtual clock a decode takes no game time: whatever the worker was asked for
+        // is ready by the next frame, so runs repeat exactly. The wait is outside the frame's
+        // timed work, as on a device the engine thread keeps drawing while the worker decodes.
+        TextureCache::shared().waitForDecodes();
     }
     timed([&director, delta] { director.mainLoop(delta); });
     frameStats_.endFrame();

@@ -121,6 +121,19 @@ TEST_F(TextureCacheTest, DuplicateAndCachedRequestsEachGetTheirCall) {
     EXPECT_EQ(cache().textureCount(), 1u);
 }
 
+TEST_F(TextureCacheTest, WaitingForDecodesLeavesTheCallbacksToTheNextFrame) {
+    writePng("later.png", 8, 8, Color4B{});
+    int calls = 0;
+    cache().addImageAsync("later.png", [&calls](Texture2D*) { ++calls; });
+    cache().waitForDecodes();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(cache().pendingAsyncRequests(), 1u);
+    Scheduler::shared().update(1.0f / 60);  // one frame delivers what the worker finished
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(cache().pendingAsyncRequests(), 0u);
+    cache().waitForDecodes();  // nothing asked: returns at once
+}
+
 TEST_F(TextureCacheTest, MissingAsyncFilesCompleteWithNullAndALogLine) {
     std::vector<Texture2D*> results;
     cache().addImageAsync("missing.png", [&results](Texture2D* texture) { results.push_back(texture); });
