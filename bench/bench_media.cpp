@@ -14,7 +14,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/assets/TextureCache.h"
-#include "engine/backends/render/SdlRenderer.h"
+#include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"

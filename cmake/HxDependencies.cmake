@@ -1,7 +1,9 @@
 # Every dependency comes from Debian's packages; scripts/setup installs them.
 find_package(PkgConfig REQUIRED)
-find_package(SDL2 REQUIRED CONFIG)
-find_package(SDL2_mixer REQUIRED CONFIG)
+if(NOT ANDROID)
+  find_package(SDL2 REQUIRED CONFIG)
+  find_package(SDL2_mixer REQUIRED CONFIG)
+endif()
 find_package(pugixml REQUIRED CONFIG)
 find_package(utf8cpp REQUIRED CONFIG)
 find_package(ZLIB REQUIRED)

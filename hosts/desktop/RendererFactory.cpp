@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/backends/render/NullRenderer.h"
-#include "engine/backends/render/SdlRenderer.h"
+#include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/base/Log.h"
 
 namespace hx::desktop {

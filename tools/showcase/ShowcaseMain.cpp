@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/assets/FileUtils.h"
-#include "engine/backends/render/SdlRenderer.h"
+#include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/runtime/Director.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/assets/FileUtils.h"
-#include "engine/backends/audio/SdlMixerAudioEngine.h"
+#include "engine/backends/sdl/SdlMixerAudioEngine.h"
 #include "engine/base/Log.h"
 
 namespace hx {

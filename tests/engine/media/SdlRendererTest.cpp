@@ -5,7 +5,7 @@
 #include "MediaFixture.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/assets/TextureCache.h"
-#include "engine/backends/render/SdlRenderer.h"
+#include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Sprite.h"
 

@@ -1,4 +1,4 @@
-#include "engine/backends/render/SdlRenderer.h"
+#include "engine/backends/sdl/SdlRenderer.h"
 
 #include <SDL.h>
 

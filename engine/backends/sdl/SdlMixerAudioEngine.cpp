@@ -1,4 +1,4 @@
-#include "engine/backends/audio/SdlMixerAudioEngine.h"
+#include "engine/backends/sdl/SdlMixerAudioEngine.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
