@@ -1,4 +1,8 @@
 # Every dependency comes from Debian's packages; scripts/setup installs them.
+if(ANDROID)
+  include(HxDeviceDependencies)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 if(NOT ANDROID)
   find_package(SDL2 REQUIRED CONFIG)

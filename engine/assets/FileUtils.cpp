@@ -73,27 +73,59 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {
+    const std::string full = isAbsolute(path) ? path : dataRoot_ + path;
     std::error_code error;
-    return std::filesystem::is_regular_file(isAbsolute(path) ? path : dataRoot_ + path, error);
+    return isPackedFile(full) || std::filesystem::is_regular_file(full, error);
+}
+
+std::optional<std::string> FileUtils::packedName(const std::string& fullPath) const {
+    if (!packed_ || fullPath.empty()) {
+        return std::nullopt;
+    }
+    // An empty root keeps names relative: only relative paths are inside it.
+    const bool insideRoot = dataRoot_.empty() ? !isAbsolute(fullPath) : fullPath.starts_with(dataRoot_);
+    if (!insideRoot) {
+        return std::nullopt;
+    }
+    const std::filesystem::path name = std::filesystem::path(fullPath.substr(dataRoot_.size())).lexically_normal();
+    if (!name.has_filename() || name == "." || name.is_absolute() || *name.begin() == "..") {
+        return std::nullopt;
+    }
+    return name.generic_string();
+}
+
+bool FileUtils::isPackedFile(const std::string& fullPath) const {
+    const std::optional<std::string> name = packedName(fullPath);
+    return name && packed_->isFile(*name);
+}
+
+std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& fullPath) const {
+    if (const std::optional<std::string> name = packedName(fullPath); name && packed_->isFile(*name)) {
+        return packed_->read(*name);
+    }
+    // Only regular files: a name that reaches a device or a pipe must not read forever.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(fullPath, error)) {
+        return std::nullopt;
+    }
+    std::ifstream file(fullPath, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& path) const {
     const std::string full = fullPathForFilename(path);
-    // Only regular files: a name that reaches a device or a pipe must not read forever.
-    std::error_code error;
-    const bool regular = std::filesystem::is_regular_file(full, error);
-    std::ifstream file;
-    if (regular) {
-        file.open(full, std::ios::binary);
-    }
-    if (!regular || !file) {
+    std::optional<std::vector<uint8_t>> bytes = readFile(full);
+    if (!bytes) {
         log("FileUtils: cannot read \"%s\"", full.c_str());
         if (popupNotify_) {
             MessageBox::show("Get data from file(" + full + ") failed!", "Notification");
         }
         return {};
     }
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return std::move(*bytes);
 }
 
 std::string FileUtils::getStringFromFile(const std::string& path) const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,18 @@ namespace hx {
 // shows a message box, as a developer build would.
 class FileUtils {
 public:
+    // Read-only files packed with the application (on a device, inside its installed package),
+    // consulted before the disk for paths under the data root. Names are relative to the data root,
+    // '/'-separated and normalised; names that would leave the root are never asked for. The
+    // texture decoding thread reads through it too, so it must be safe to use from two threads.
+    class PackedDataSource {
+    public:
+        virtual ~PackedDataSource() = default;
+        [[nodiscard]] virtual bool isFile(const std::string& name) const = 0;
+        // The whole file; nothing when it is missing or cannot be read to its end.
+        [[nodiscard]] virtual std::optional<std::vector<uint8_t>> read(const std::string& name) const = 0;
+    };
+
     static FileUtils& shared();
     static void resetShared();
 
@@ -29,6 +43,9 @@ public:
     // The whole file; empty (and logged) when it cannot be read. `path` may be relative.
     [[nodiscard]] std::vector<uint8_t> getDataFromFile(const std::string& path) const;
     [[nodiscard]] std::string getStringFromFile(const std::string& path) const;
+    // The whole file at a full path, from the packed source or the disk; nothing when it cannot be
+    // read. Quiet (no log, no message box), so the decoding thread may call it.
+    [[nodiscard]] std::optional<std::vector<uint8_t>> readFile(const std::string& fullPath) const;
     // Replaces `path` atomically: a temporary file in the same folder, flushed, then renamed over
     // the old one, so a crash or a full disk never leaves a truncated file. False (and logged) on
     // failure, in which case the previous file is untouched.
@@ -41,7 +58,15 @@ public:
     void setPopupNotify(bool enabled) { popupNotify_ = enabled; }
     [[nodiscard]] bool isPopupNotify() const { return popupNotify_; }
 
+    // Installed before the game starts; null reads from the disk only.
+    void setPackedDataSource(std::shared_ptr<const PackedDataSource> source) { packed_ = std::move(source); }
+
 private:
+    // The source's name of a full path inside the data root; nothing outside it or without a source.
+    [[nodiscard]] std::optional<std::string> packedName(const std::string& fullPath) const;
+    [[nodiscard]] bool isPackedFile(const std::string& fullPath) const;
+
+    std::shared_ptr<const PackedDataSource> packed_;
     std::string dataRoot_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;

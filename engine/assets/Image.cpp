@@ -3,12 +3,12 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
 
 namespace hx {
@@ -48,20 +48,15 @@ bool Image::initWithImageData(const uint8_t* data, std::size_t size) {
 }
 
 bool Image::initWithImageFile(const std::string& fullPath) {
-    // Only regular files: a name that reaches a device or a pipe must not read forever.
-    std::error_code error;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(fullPath, error)) {
-        in.open(fullPath, std::ios::binary);
-    }
-    if (!in.is_open()) {
+    // Through FileUtils, so pictures packed with the application are found too.
+    const std::optional<std::vector<uint8_t>> bytes = FileUtils::shared().readFile(fullPath);
+    if (!bytes) {
         width_ = height_ = 0;
         data_.clear();
         error_ = "cannot open the file";
         return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return initWithImageData(bytes.data(), bytes.size());
+    return initWithImageData(bytes->data(), bytes->size());
 }
 
 bool Image::initWithRawData(int width, int height, std::vector<uint8_t> rgba) {

@@ -4,10 +4,14 @@
 
 #include <vector>
 
+#include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/NotificationCenter.h"
 #include "hosts/android/AndroidGame.h"
 #include "hosts/android/JniSupport.h"
+#if defined(__ANDROID__)
+#include "hosts/android/AndroidAssetSource.h"
+#endif
 
 using hx::android::AndroidGame;
 using hx::android::JniSupport;
@@ -66,6 +70,21 @@ JNIEXPORT void JNICALL Java_org_hxengine_lib_HxRenderer_nativeSetPaths(JNIEnv* e
                                                                        jstring dataDirectory,
                                                                        jstring writableDirectory) {
     AndroidGame::setPaths(JniSupport::toUtf8(env, dataDirectory), JniSupport::toUtf8(env, writableDirectory));
+}
+
+// The application's android.content.res.AssetManager: the data files packed in its assets folder
+// are read through it, before the disk. Null forgets it. Off the device there is none to read.
+JNIEXPORT void JNICALL Java_org_hxengine_lib_HxRenderer_nativeSetAssetManager(JNIEnv* env, jobject /*thiz*/,
+                                                                              jobject assetManager) {
+#if defined(__ANDROID__)
+    hx::FileUtils::shared().setPackedDataSource(hx::android::AndroidAssetSource::create(env, assetManager));
+#else
+    (void)env;
+    hx::FileUtils::shared().setPackedDataSource(nullptr);
+    if (assetManager != nullptr) {
+        hx::log("android: packed data needs the device's asset manager; the data is read from the disk");
+    }
+#endif
 }
 
 JNIEXPORT void JNICALL Java_org_hxengine_lib_HxRenderer_nativeInit(JNIEnv* /*env*/, jobject /*thiz*/, jint width,

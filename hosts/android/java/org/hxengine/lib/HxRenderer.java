@@ -6,6 +6,10 @@ package org.hxengine.lib;
  * <ul>
  *   <li>{@link #nativeSetPaths} once, before the first surface: the folder of the game's data files
  *       ("" when they are packed in the application) and the application's writable folder;</li>
+ *   <li>{@link #nativeSetAssetManager} once, before the first surface, when the data files are
+ *       packed in the application's assets folder: the application's
+ *       {@code android.content.res.AssetManager} (typed Object here so that the class also
+ *       compiles without the Android SDK; the native side is the same);</li>
  *   <li>{@link #nativeInit} each time the surface is created, with its size in pixels; the first
  *       call starts the game, later calls restore the graphics state;</li>
  *   <li>{@link #nativeRender} once per frame;</li>
@@ -20,6 +24,7 @@ public class HxRenderer {
     }
 
     public native void nativeSetPaths(String dataDirectory, String writableDirectory);
+    public native void nativeSetAssetManager(Object assetManager);
     public native void nativeInit(int width, int height);
     public native void nativeRender();
     public native void nativeTouchesBegin(int[] ids, float[] xs, float[] ys);

@@ -48,6 +48,7 @@ public final class JvmHostTest {
     }
 
     private void run(String dataDirectory, String writableDirectory) throws InterruptedException {
+        renderer.nativeSetAssetManager(null);  // no packed data off the device: the disk is read
         renderer.nativeSetPaths(dataDirectory, writableDirectory);
         renderer.nativeInit(WIDTH, HEIGHT);
         check(runUntil(() -> musicStarted("title_theme"), 60), "the title scene starts its music");
