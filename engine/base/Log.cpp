@@ -47,7 +47,8 @@ namespace {
 std::string formatLine(const char* format, va_list args) {
     va_list measuring;
     va_copy(measuring, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measuring);
+    // va_copy initialises the copy; the analyzer does not follow va_copy of a parameter.
+    const int length = std::vsnprintf(nullptr, 0, format, measuring);  // NOLINT(clang-analyzer-valist.Uninitialized)
     va_end(measuring);
     if (length <= 0) {
         return {};

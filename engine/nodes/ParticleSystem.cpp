@@ -79,7 +79,7 @@ std::vector<uint8_t> inflateBytes(const std::vector<uint8_t>& compressed) {
         return {};
     }
     std::vector<uint8_t> out;
-    std::vector<uint8_t> chunk(64 * 1024);
+    std::vector<uint8_t> chunk(std::size_t{64} * 1024);
     stream.next_in = const_cast<Bytef*>(compressed.data());
     stream.avail_in = static_cast<uInt>(compressed.size());
     int status = Z_OK;

@@ -229,7 +229,8 @@ void HXStartScene::runStartScript(const pugi::xml_document& description) {
 }
 
 void HXStartScene::onEnter() {
-    PanZoomLayer::onEnter();
+    // The title is no location: it pans and zooms, but none of a location's entry steps apply.
+    PanZoomLayer::onEnter();  // NOLINT(bugprone-parent-virtual-call)
     if (shouldOfferRating(gameManager->timesStartSceneVisited, gameManager->rated, gameManager->showRate)) {
         runAfterDelay(kRateOfferDelay, [this] {
             if (hud != nullptr) {

@@ -62,7 +62,8 @@ hx::Vec2 HXTaskLists::labelPosition(int position) const {
     const Grid& layout = grid();
     const hx::Size panel = panelSize();
     const auto column = static_cast<float>(position % layout.columns);
-    const auto row = static_cast<float>(position / layout.columns);
+    const int rowIndex = position / layout.columns;  // whole rows: the remainder is the column
+    const auto row = static_cast<float>(rowIndex);
     return {0.5f * hud_.winSize.width + (column - layout.columnCentre) * layout.xStep * panel.width,
             (kRowHeight - (row - layout.rowCentre) * layout.yStep) * panel.height};
 }
