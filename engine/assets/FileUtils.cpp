@@ -1,6 +1,11 @@
 #include "engine/assets/FileUtils.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -133,21 +138,67 @@ std::string FileUtils::getStringFromFile(const std::string& path) const {
     return {bytes.begin(), bytes.end()};
 }
 
+namespace {
+
+// Writes all of `contents`, going on after short writes and interrupted calls.
+bool writeAll(int descriptor, const std::string& contents) {
+    std::size_t done = 0;
+    while (done < contents.size()) {
+        const ssize_t written = ::write(descriptor, contents.data() + done, contents.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// The temporary holds the whole contents on the storage device once this returns true. A stale
+// temporary left by a process killed mid-save is removed first, whatever it is, so that the new
+// one is a fresh regular file (never a link leading elsewhere).
+bool writeDurableTemporary(const std::string& temporary, const std::string& contents) {
+    ::unlink(temporary.c_str());
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        log("FileUtils: cannot write \"%s\": %s", temporary.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool stored = writeAll(descriptor, contents);
+    stored = stored && ::fsync(descriptor) == 0;
+    if (!stored) {
+        log("FileUtils: writing \"%s\" failed: %s", temporary.c_str(), std::strerror(errno));
+    }
+    const bool closed = ::close(descriptor) == 0;
+    return stored && closed;
+}
+
+// A rename lives in the folder's entry list, which reaches the device only when the folder itself
+// is synced. Some file systems cannot sync a folder; the file is in place either way.
+void syncFolderOf(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0 || (::fsync(descriptor) != 0 && errno != EINVAL)) {
+        log("FileUtils: \"%s\" is saved, but its folder could not be synced: %s", path.c_str(), std::strerror(errno));
+    }
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
+}
+
+}  // namespace
+
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& contents) const {
     const std::string temporary = path + ".tmp";
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(temporary.c_str(), "wb"), &std::fclose);
-    if (!file) {
-        log("FileUtils: cannot write \"%s\"", temporary.c_str());
-        return false;
-    }
-    const bool written =
-        std::fwrite(contents.data(), 1, contents.size(), file.get()) == contents.size() && std::fflush(file.get()) == 0;
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!writeDurableTemporary(temporary, contents) || std::rename(temporary.c_str(), path.c_str()) != 0) {
         log("FileUtils: saving \"%s\" failed, the previous file is kept", path.c_str());
-        std::remove(temporary.c_str());
+        ::unlink(temporary.c_str());
         return false;
     }
+    syncFolderOf(path);
     return true;
 }
 

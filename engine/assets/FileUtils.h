@@ -46,9 +46,10 @@ public:
     // The whole file at a full path, from the packed source or the disk; nothing when it cannot be
     // read. Quiet (no log, no message box), so the decoding thread may call it.
     [[nodiscard]] std::optional<std::vector<uint8_t>> readFile(const std::string& fullPath) const;
-    // Replaces `path` atomically: a temporary file in the same folder, flushed, then renamed over
-    // the old one, so a crash or a full disk never leaves a truncated file. False (and logged) on
-    // failure, in which case the previous file is untouched.
+    // Replaces `path` atomically and durably: the contents go to `path` + ".tmp" in the same
+    // folder, are synced to the device, and the temporary is renamed over the old file, then the
+    // folder is synced. A crash, a kill or a power loss leaves the old file or the new one, never a
+    // truncated mix. False (and logged) on failure, in which case the previous file is untouched.
     bool writeFileAtomically(const std::string& path, const std::string& contents) const;
 
     // The writable directory, always ending in '/', created when first set.
