@@ -7,6 +7,8 @@
 set(HX_DEVICE_UTF8CPP_DIR /usr/include/utf8cpp CACHE PATH "Folder of utf8.h (libutfcpp-dev)")
 set(HX_DEVICE_JSON_DIR /usr/include/nlohmann CACHE PATH "Folder of json.hpp (nlohmann-json3-dev)")
 set(HX_DEVICE_STB_DIR /usr/include/stb CACHE PATH "Folder of stb_image.h and stb_image_write.h (libstb-dev)")
+# pugixml has no header-only package: its source comes from Debian's source package, fetched by hand
+# once (`apt-get source pugixml`), never by the build.
 set(HX_PUGIXML_SOURCE_DIR "" CACHE PATH "pugixml's source tree (src/pugixml.cpp), compiled for the device")
 
 function(hx_require_device_file variable file)

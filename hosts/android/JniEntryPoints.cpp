@@ -43,6 +43,16 @@ std::vector<hx::TouchPoint> touchPoints(JNIEnv* env, jintArray ids, jfloatArray 
     return points;
 }
 
+// The data folder, the writable folder and the packed data are settled before the first surface:
+// once the game runs, the texture decoding thread reads through them. False, and logged, after.
+bool beforeFirstSurface(const char* call) {
+    if (AndroidGame::instance() == nullptr) {
+        return true;
+    }
+    hx::log("android: %s after the first surface ignored", call);
+    return false;
+}
+
 // Runs `call` on the game when it has started; touches and keys before the first surface are
 // dropped.
 template <typename Call>
@@ -69,6 +79,9 @@ JNIEXPORT void JNI_OnUnload(JavaVM* /*vm*/, void* /*reserved*/) {
 JNIEXPORT void JNICALL Java_org_hxengine_lib_HxRenderer_nativeSetPaths(JNIEnv* env, jobject /*thiz*/,
                                                                        jstring dataDirectory,
                                                                        jstring writableDirectory) {
+    if (!beforeFirstSurface("nativeSetPaths")) {
+        return;
+    }
     AndroidGame::setPaths(JniSupport::toUtf8(env, dataDirectory), JniSupport::toUtf8(env, writableDirectory));
 }
 
@@ -76,6 +89,9 @@ JNIEXPORT void JNICALL Java_org_hxengine_lib_HxRenderer_nativeSetPaths(JNIEnv* e
 // are read through it, before the disk. Null forgets it. Off the device there is none to read.
 JNIEXPORT void JNICALL Java_org_hxengine_lib_HxRenderer_nativeSetAssetManager(JNIEnv* env, jobject /*thiz*/,
                                                                               jobject assetManager) {
+    if (!beforeFirstSurface("nativeSetAssetManager")) {
+        return;
+    }
 #if defined(__ANDROID__)
     hx::FileUtils::shared().setPackedDataSource(hx::android::AndroidAssetSource::create(env, assetManager));
 #else

@@ -146,4 +146,22 @@ std::string JniSupport::toUtf8(JNIEnv* environment, jstring text) {
     return converted;
 }
 
+void JniSupport::deleteGlobalRef(jobject reference) {
+    JavaVM* vm = sharedVM();
+    if (vm == nullptr || reference == nullptr) {
+        return;
+    }
+    void* found = nullptr;
+    if (vm->GetEnv(&found, JNI_VERSION_1_4) == JNI_OK) {
+        static_cast<JNIEnv*>(found)->DeleteGlobalRef(reference);
+        return;
+    }
+    JNIEnv* attached = nullptr;
+    if (vm->AttachCurrentThread(attachTarget(&attached), nullptr) != JNI_OK) {
+        return;  // the reference is left to the VM; nothing else can be done from this thread
+    }
+    attached->DeleteGlobalRef(reference);
+    vm->DetachCurrentThread();
+}
+
 }  // namespace hx::android

@@ -28,6 +28,10 @@ public:
 
     [[nodiscard]] static std::string toUtf8(JNIEnv* env, jstring text);
 
+    // Deletes a global reference from any thread: a thread the VM does not know is attached for
+    // the call only, so that it never exits attached.
+    static void deleteGlobalRef(jobject reference);
+
 private:
     struct StaticMethod {
         JNIEnv* env = nullptr;
