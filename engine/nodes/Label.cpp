@@ -3,6 +3,7 @@
 #include <utf8.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <map>
 
@@ -278,6 +279,22 @@ void Label::setFontFile(const std::string& fontFile) {
     relayout();
 }
 
+void Label::setScale(float scale) {
+    const float before = getScaleX();
+    Node::setScale(scale);
+    if (width_ > 0 && scale != before) {
+        relayout();
+    }
+}
+
+void Label::setScaleX(float scaleX) {
+    const float before = getScaleX();
+    Node::setScaleX(scaleX);
+    if (width_ > 0 && scaleX != before) {
+        relayout();
+    }
+}
+
 void Label::setOpacity(uint8_t opacity) {
     Node::setOpacity(opacity);
     updateQuadColors();
@@ -288,8 +305,16 @@ void Label::setColor(Color3B color) {
     updateQuadColors();
 }
 
+float Label::unscaledWidth() const {
+    const float scale = std::abs(getScaleX());
+    if (width_ <= 0 || scale == 0) {
+        return 0;  // a label squeezed to nothing has no line to fill
+    }
+    return width_ / scale;
+}
+
 void Label::relayout() {
-    layout_ = font_ ? layoutText(*font_, text_, width_, alignment_) : TextLayout{};
+    layout_ = font_ ? layoutText(*font_, text_, unscaledWidth(), alignment_) : TextLayout{};
     if (!layout_.missingCodePoints.empty()) {
         log("Label: font %s lacks %zu character(s), first U+%04X, in \"%s\"; skipped", font_->getSource().c_str(),
             layout_.missingCodePoints.size(), layout_.missingCodePoints.front(), text_.c_str());

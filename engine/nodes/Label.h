@@ -35,9 +35,10 @@ struct TextLayout {
 
 // A bitmap-font label: UTF-8 text with line feeds, wrapped at spaces to a line width (0 or less:
 // no wrap; a word longer than the line breaks between characters), each line aligned inside the
-// text box. Anchor (0.5, 0.5); the content size is the text box. Colour and opacity tint the
-// glyphs; the glyphs of one font page draw in one draw call. Characters the font lacks are
-// skipped with one log line per text.
+// text box. The line width is measured in the parent's space, as positions are: a label scaled by
+// s wraps its unscaled text at width / s, so its box stays inside the width on every screen. Anchor (0.5, 0.5); the
+// content size is the text box. Colour and opacity tint the glyphs; the glyphs of one font page draw in one draw call.
+// Characters the font lacks are skipped with one log line per text.
 class Label : public Node {
 public:
     // Autoreleased. A font that cannot be read is logged and gives a label that draws nothing.
@@ -52,7 +53,7 @@ public:
 
     void setString(const std::string& text);
     [[nodiscard]] const std::string& getString() const { return text_; }
-    // The line width to wrap at, in points; 0 or less turns wrapping off.
+    // The line width to wrap at, in points of the parent's space; 0 or less turns wrapping off.
     void setWidth(float width);
     [[nodiscard]] float getWidth() const { return width_; }
     void setAlignment(TextAlignment alignment);
@@ -63,6 +64,11 @@ public:
     [[nodiscard]] const TextLayout& getLayout() const { return layout_; }
     // Lays out `text` without drawing: what the label shows, in its own space.
     static TextLayout layoutText(const BitmapFont& font, const std::string& text, float width, TextAlignment alignment);
+
+    // A new horizontal scale wraps the text again, at the same width in the parent's space.
+    using Node::setScale;
+    void setScale(float scale) override;
+    void setScaleX(float scaleX) override;
 
     void setOpacity(uint8_t opacity) override;
     void setColor(Color3B color) override;
@@ -75,6 +81,8 @@ private:
         std::vector<TexturedQuad> quads;
     };
 
+    // The line width in the label's own, unscaled space.
+    [[nodiscard]] float unscaledWidth() const;
     void relayout();
     void buildQuads();
     void updateQuadColors();

@@ -222,6 +222,49 @@ TEST_F(LabelTest, SettersLayOutAgain) {
     EXPECT_FLOAT_EQ(label->getLayout().glyphs[4].rect.origin.x, 21);
 }
 
+struct ScaledWrapCase {
+    float scaleX;
+    float width;  // in the parent's space
+    std::vector<std::string> lines;
+};
+
+class LabelScaledWrapTest : public LabelTest, public ::testing::WithParamInterface<ScaledWrapCase> {};
+
+// The line width is the parent's: a scaled label wraps so that its box, not its unscaled text,
+// fits the width, whether the scale comes before or after the width.
+TEST_P(LabelScaledWrapTest, WrapsWhereTheScaledBoxReachesTheWidth) {
+    const ScaledWrapCase& wrap = GetParam();
+    writeFontFiles();
+    Label* scaledLater = Label::create("ab cd ef", "Fonts/mono.fnt", wrap.width, TextAlignment::Left);
+    scaledLater->setScale(wrap.scaleX, 1);
+    Label* scaledFirst = Label::create("ab cd ef", "Fonts/mono.fnt", 0, TextAlignment::Left);
+    scaledFirst->setScale(wrap.scaleX);
+    scaledFirst->setWidth(wrap.width);
+    for (const Label* label : {scaledLater, scaledFirst}) {
+        EXPECT_EQ(linesOf(label->getLayout()), wrap.lines) << "scale " << wrap.scaleX << " at " << wrap.width;
+        EXPECT_LE(label->getBoundingBox().size.width, wrap.width);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LabelScaledWrapTest,
+                         ::testing::Values(ScaledWrapCase{1, 35, {"ab", "cd", "ef"}},  //
+                                           ScaledWrapCase{0.5f, 35, {"abcd", "ef"}},   //
+                                           ScaledWrapCase{0.25f, 35, {"abcdef"}},      //
+                                           ScaledWrapCase{2, 70, {"ab", "cd", "ef"}},  //
+                                           ScaledWrapCase{-0.5f, 35, {"abcd", "ef"}}));
+
+TEST_F(LabelTest, ScaleWithoutAWidthOrToNothingDoesNotWrap) {
+    writeFontFiles();
+    Label* unwrapped = Label::create("ab cd ef", "Fonts/mono.fnt", 0, TextAlignment::Left);
+    unwrapped->setScale(0.1f);
+    EXPECT_EQ(unwrapped->getLayout().lineCount, 1);
+    Label* squeezed = Label::create("ab cd ef", "Fonts/mono.fnt", 35, TextAlignment::Left);
+    squeezed->setScale(0);
+    EXPECT_EQ(squeezed->getLayout().lineCount, 1);
+    squeezed->setScale(1);
+    EXPECT_EQ(squeezed->getLayout().lineCount, 3);
+}
+
 TEST_F(LabelTest, MissingFontGivesALabelThatDrawsNothing) {
     Label* label = Label::create("abc", "Fonts/none.fnt");
     EXPECT_EQ(label->getFont(), nullptr);

@@ -44,10 +44,10 @@ protected:
         image.saveToPng(path.string());
     }
 
-    // Sixty ten-letter words: two a line in the journal's text width, thirty lines.
+    // 150 ten-letter words: four a line in the journal's text width at scale 0.5, 38 lines.
     static std::string tallText() {
         std::string text;
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 150; ++i) {
             text += (i == 0 ? "" : " ") + std::string("abcdefghij");
         }
         return text;

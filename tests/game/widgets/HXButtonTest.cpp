@@ -220,12 +220,13 @@ TEST_F(ButtonTest, CaptionSitsCentredOnTheFaceAtItsRestingLook) {
 TEST_F(ButtonTest, LongerCaptionsWrapAtTheFaceWidth) {
     HXButton* button = addButton(HXButtonType::Standard, "Yes");
     EXPECT_EQ(button->getButtonLabel()->getLayout().lineCount, 1);
-    // The face of this look is 80 points wide, so lines wrap at 68 points: six glyphs.
+    // The face of this look is 80 points wide, so the caption's box wraps at 68 points of the
+    // face: at the caption's scale 0.5 that is 136 unscaled points, thirteen glyphs.
     button->setString("Return to the main menu");
     EXPECT_EQ(button->getString(), "Return to the main menu");
     EXPECT_FLOAT_EQ(button->getButtonLabel()->getWidth(), 0.85f * faceSizeOf(0).width);
     EXPECT_GT(button->getButtonLabel()->getLayout().lineCount, 1);
-    EXPECT_LE(button->getButtonLabel()->getContentSize().width, 0.85f * faceSizeOf(0).width);
+    EXPECT_LE(button->getButtonLabel()->getBoundingBox().size.width, 0.85f * faceSizeOf(0).width);
 }
 
 TEST_F(ButtonTest, LabelScaleIsTheCaptionsScale) {
