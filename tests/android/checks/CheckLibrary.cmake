@@ -83,7 +83,7 @@ foreach(library IN LISTS needed)
 endforeach()
 
 list(LENGTH declared declared_count)
-message(STATUS "${LIBRARY}: ${declared_count} native methods exported, needs ${needed}")
+message(STATUS "${LIBRARY}: the load hooks and ${declared_count} native methods, needs ${needed}")
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} check(s) of the library failed")
 endif()

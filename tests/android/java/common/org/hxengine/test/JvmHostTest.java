@@ -9,8 +9,8 @@ import org.hxengine.lib.HxRenderer;
 
 /**
  * Plays the start of the game through the library as the Android application would: a surface
- * of 1280 x 800 pixels, frames at the display's pace, a tap on Play, the first location's video,
- * a recreated surface, pause and resume. Arguments: the library, the data folder, an empty
+ * of 1280 x 800 pixels, frames at the display's pace, the surface recreated on the title, a tap on
+ * Play, the first location's video, pause and resume. Arguments: the library, the data folder, an empty
  * writable folder, and "full" or "nolog" (the host class lacks the analytics method).
  * Exits with 0 when every check holds.
  */
@@ -55,7 +55,9 @@ public final class JvmHostTest {
         check(HostLog.host.count("getPreferredLanguage()") == 1, "the language is asked once at launch");
         check(HostLog.host.count("showInterstitial(Game Start)") == 1, "the launch asks for the \"Game Start\" advert");
 
-        check(pressPlay(), "Play on the title opens the first location");
+        recreateSurface();
+        settingsAfterStartIgnored(dataDirectory, writableDirectory);
+        check(pressPlay(), "Play on the title, after the surface was recreated, opens the first location");
         boolean videoPlayed = runUntil(() -> HostLog.host.indexOfMethod("playVideo") >= 0, 60);
         check(videoPlayed, "the first location plays its video");
         checkLocationStartLogged();
@@ -69,8 +71,8 @@ public final class JvmHostTest {
         boolean resumed = runUntil(() -> HostLog.host.count("showInterstitial(Level Greenhouse Finished)") == 1, 20);
         check(resumed, "the location resumes after the video and runs its video script");
         check(HostLog.host.calls().size() > callsBeforeEnd, "the host sees the game go on after the video");
+        check(runUntil(() -> musicStarts("title_theme") == 2, 20), "the video script goes back to the title");
 
-        recreateSurface();
         pauseAndResume(writableDirectory);
         checkWholeConversation();
         check(renderer.nativeKeyDown(KEYCODE_BACK), "the game takes the back key");
@@ -99,6 +101,7 @@ public final class JvmHostTest {
     }
 
     // A second surface restores the graphics state: no new launch, no second language question.
+    // The game goes on on it (the tap on Play that follows).
     private void recreateSurface() throws InterruptedException {
         int calls = HostLog.host.calls().size();
         renderer.nativeInit(WIDTH, HEIGHT);
@@ -107,6 +110,15 @@ public final class JvmHostTest {
         check(HostLog.host.count("showInterstitial(Game Start)") == 1, "a recreated surface shows no launch advert");
         check(HostLog.host.calls().subList(calls, HostLog.host.calls().size()).stream().noneMatch(c -> c.contains("Start")),
               "a recreated surface starts no location");
+    }
+
+    // Once the game runs, the data folder, the writable folder and the packed data stay as they
+    // were: Play still finds the data, the next pause saves into the first writable folder.
+    private void settingsAfterStartIgnored(String dataDirectory, String writableDirectory) {
+        File elsewhere = new File(writableDirectory, "elsewhere");
+        renderer.nativeSetPaths(new File(dataDirectory, "missing").getPath(), elsewhere.getPath());
+        renderer.nativeSetAssetManager(new Object());
+        check(!elsewhere.exists(), "a writable folder given after the start is not taken");
     }
 
     private void pauseAndResume(String writableDirectory) throws InterruptedException {
@@ -141,7 +153,11 @@ public final class JvmHostTest {
     }
 
     private static boolean musicStarted(String track) {
-        return HostLog.audio.calls().stream().anyMatch(c -> c.startsWith("playBackgroundMusic(") && c.contains(track));
+        return musicStarts(track) > 0;
+    }
+
+    private static long musicStarts(String track) {
+        return HostLog.audio.calls().stream().filter(c -> c.startsWith("playBackgroundMusic(") && c.contains(track)).count();
     }
 
     private void tap(float x, float y) throws InterruptedException {
