@@ -9,7 +9,8 @@ package org.hxengine.lib;
  *   <li>{@link #nativeSetAssetManager} once, before the first surface, when the data files are
  *       packed in the application's assets folder: the application's
  *       {@code android.content.res.AssetManager} (typed Object here so that the class also
- *       compiles without the Android SDK; the native side is the same);</li>
+ *       compiles without the Android SDK; the native side is the same). Both are ignored once
+ *       the first surface exists;</li>
  *   <li>{@link #nativeInit} each time the surface is created, with its size in pixels; the first
  *       call starts the game, later calls restore the graphics state;</li>
  *   <li>{@link #nativeRender} once per frame;</li>
