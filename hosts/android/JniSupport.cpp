@@ -31,6 +31,12 @@ void** attachTarget(JNIEnv** env) {
 }
 #endif
 
+// The environment of the calling thread when the VM knows it; null otherwise.
+JNIEnv* environmentOfAttachedThread(JavaVM* vm) {
+    void* found = nullptr;
+    return vm->GetEnv(&found, JNI_VERSION_1_4) == JNI_OK ? static_cast<JNIEnv*>(found) : nullptr;
+}
+
 }  // namespace
 
 void JniSupport::setJavaVM(JavaVM* vm) {
@@ -46,9 +52,8 @@ JNIEnv* JniSupport::env() {
     if (vm == nullptr) {
         return nullptr;
     }
-    void* found = nullptr;
-    if (vm->GetEnv(&found, JNI_VERSION_1_4) == JNI_OK) {
-        return static_cast<JNIEnv*>(found);
+    if (JNIEnv* known = environmentOfAttachedThread(vm)) {
+        return known;
     }
     JNIEnv* attached = nullptr;
     if (vm->AttachCurrentThread(attachTarget(&attached), nullptr) != JNI_OK) {
@@ -151,9 +156,8 @@ void JniSupport::deleteGlobalRef(jobject reference) {
     if (vm == nullptr || reference == nullptr) {
         return;
     }
-    void* found = nullptr;
-    if (vm->GetEnv(&found, JNI_VERSION_1_4) == JNI_OK) {
-        static_cast<JNIEnv*>(found)->DeleteGlobalRef(reference);
+    if (JNIEnv* known = environmentOfAttachedThread(vm)) {
+        known->DeleteGlobalRef(reference);
         return;
     }
     JNIEnv* attached = nullptr;

@@ -1,13 +1,8 @@
 # Compiles the Java doubles, prepares a copy of the demo data whose first location plays a video,
 # and runs JvmHostTest in a fresh writable folder. Fails when javac, the JVM or a check fails.
-foreach(required JAVAC JAVA LIBRARY DATA_DIR JAVA_SOURCES CONTRACT_SOURCES WORK_DIR MODE)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "RunJvmTest.cmake needs -D${required}=...")
-  endif()
-endforeach()
-if(NOT EXISTS ${LIBRARY})
-  message(FATAL_ERROR "no library at ${LIBRARY}: build the project first")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/checks/ScriptArguments.cmake)
+hx_require_script_arguments(RunJvmTest.cmake JAVAC JAVA LIBRARY DATA_DIR JAVA_SOURCES CONTRACT_SOURCES WORK_DIR MODE)
+hx_require_built_library(${LIBRARY})
 if(NOT EXISTS ${DATA_DIR}/Scenes/greenhouse.xml)
   message(FATAL_ERROR "no baked data in ${DATA_DIR}: build the demo_data target first")
 endif()

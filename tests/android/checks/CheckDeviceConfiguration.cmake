@@ -5,11 +5,8 @@
 # cmake -DSOURCE_DIR=... -DWORK_DIR=... -DTOOLCHAIN=... -DGENERATOR=... [-DC_COMPILER=... -DCXX_COMPILER=...]
 #       -P CheckDeviceConfiguration.cmake
 cmake_minimum_required(VERSION 3.25)
-foreach(required SOURCE_DIR WORK_DIR TOOLCHAIN GENERATOR)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "CheckDeviceConfiguration.cmake needs -D${required}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptArguments.cmake)
+hx_require_script_arguments(CheckDeviceConfiguration.cmake SOURCE_DIR WORK_DIR TOOLCHAIN GENERATOR)
 
 # The main build's compilers, when given, so that a machine with only those configures too.
 set(compilers)

@@ -2,14 +2,9 @@
 # native methods that the Java classes under JAVA_SOURCES declare; it needs no desktop library.
 # cmake -DLIBRARY=... -DJAVA_SOURCES=... -DNM=... -DREADELF=... -P CheckLibrary.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/JniNames.cmake)
-foreach(required LIBRARY JAVA_SOURCES NM READELF)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "CheckLibrary.cmake needs -D${required}=...")
-  endif()
-endforeach()
-if(NOT EXISTS ${LIBRARY})
-  message(FATAL_ERROR "no library at ${LIBRARY}: build the project first")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptArguments.cmake)
+hx_require_script_arguments(CheckLibrary.cmake LIBRARY JAVA_SOURCES NM READELF)
+hx_require_built_library(${LIBRARY})
 
 set(failures 0)
 macro(fail text)
