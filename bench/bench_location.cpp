@@ -1,99 +1,177 @@
-// The cost of playing the demo: the steady frame of a location with the null renderer, and the
-// main-thread frames of a change of location (the longest one must stay far below 16.7 ms).
+// The cost of playing each demo location: its steady frame with the null and the SDL renderer,
+// the draw calls of that frame next to the drawables that make them, and the engine-thread frames
+// of a change into it (the longest must stay far below 16.7 ms). Every benchmark run starts from
+// nothing (BenchGame); the locations come from the data's scene list.
+//
+// Times are the engine thread's work per frame as the dump's `perf` key counts it (input, the
+// director's frame, the goto_scene that starts a change); the wait for texture decodes that a
+// headless player does between frames is not in them. The SDL renderer off-screen only records a
+// frame; the rasterised variant adds drawing it into pixels with SDL's software renderer (a window
+// on a GPU hands that work to the GPU), which costs far more than the engine's frame itself.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
+#include <vector>
 
-#include "engine/base/Log.h"
-#include "engine/runtime/Director.h"
-#include "game/scene/HXLayer.h"
-#include "hosts/desktop/DesktopGame.h"
-#include "hosts/desktop/Player.h"
-#include "hosts/desktop/RendererFactory.h"
-#include "hosts/desktop/StageQuery.h"
+#include "bench/BenchGame.h"
+#include "bench/DemoLocations.h"
+#include "bench/SceneCensus.h"
+#include "engine/backends/sdl/SdlRenderer.h"
 
 namespace {
 
+using hx::bench::BenchGame;
+using hx::bench::DemoLocations;
 using hx::desktop::Player;
-using hx::desktop::PlayerOptions;
+using hx::desktop::RendererKind;
 
-PlayerOptions optionsFor(const std::string& location) {
-    PlayerOptions options;
-    options.dataDir = HX_BENCH_DATA_DIR;
-    options.saveDir = (std::filesystem::temp_directory_path() / "hx_bench_location").string();
-    options.headless = true;
-    options.renderer = hx::desktop::RendererKind::null;
-    options.seed = 1;
-    options.startLocation = location;
-    return options;
+using Milliseconds = std::chrono::duration<double, std::milli>;
+
+// Runs of each location change; each starts the game afresh.
+constexpr int kChangeRuns = 9;
+
+enum class Drawing { nullRenderer, sdlRecorded, sdlRasterised };
+
+RendererKind rendererFor(Drawing drawing) {
+    return drawing == Drawing::nullRenderer ? RendererKind::null : RendererKind::sdl;
 }
 
-HXLayer* runningLocation() {
-    return dynamic_cast<HXLayer*>(hx::desktop::StageQuery::locationLayer());
+// Iterations are frames of one run; a fixed count keeps the game time of a run the same. Software
+// rasterising takes a large part of a second per frame, so it gets half a second of game time.
+int framesFor(Drawing drawing) {
+    return drawing == Drawing::sdlRasterised ? 30 : 3600;
 }
 
-bool locationIsRunning(const std::string& name) {
-    const HXLayer* layer = runningLocation();
-    return layer != nullptr && layer->locationName == name && !hx::Director::shared().isTransitioning();
-}
-
-// Plays frames until `location` runs on its own (at most a minute of game time).
-void settleIn(Player& player, const std::string& location) {
-    for (int frame = 0; frame < 3600 && !locationIsRunning(location); ++frame) {
-        player.runFrame(Player::kFrameSeconds);
+void reportCensus(benchmark::State& state) {
+    const hx::Scene* scene = hx::Director::shared().getRunningScene();
+    const hx::bench::SceneCensus census =
+        scene != nullptr ? hx::bench::SceneCensus::of(*scene) : hx::bench::SceneCensus{};
+    state.counters["batches"] = census.batches;
+    state.counters["labels"] = census.labels;
+    state.counters["particles"] = census.particleSystems;
+    state.counters["looseSprites"] = census.looseSprites;
+    state.counters["otherDrawables"] = census.otherDrawables;
+    if (const hx::Renderer* renderer = hx::Director::shared().getRenderer()) {
+        state.counters["drawCalls"] = static_cast<double>(renderer->drawCallsLastFrame());
+        state.counters["quads"] = static_cast<double>(renderer->quadsLastFrame());
     }
-    player.runFrames(60);
 }
 
-void BM_SteadyFrame(benchmark::State& state, const std::string& location) {
-    hx::Log::setEcho(false);
-    const hx::desktop::DesktopGame game;
-    const PlayerOptions options = optionsFor(location);
-    Player player(options, hx::desktop::RendererFactory::create(options, nullptr));
-    player.launch();
-    settleIn(player, location);
+void BM_SteadyFrame(benchmark::State& state, const std::string& location, Drawing drawing) {
+    BenchGame game(location, rendererFor(drawing));
+    if (!game.launchInto(location)) {
+        state.SkipWithError(("the location " + location + " never ran").c_str());
+        return;
+    }
+    Player& player = game.player();
+    auto* sdl = drawing == Drawing::sdlRasterised ? dynamic_cast<hx::SdlRenderer*>(hx::Director::shared().getRenderer())
+                                                  : nullptr;
     for (auto _ : state) {
         player.runFrame(Player::kFrameSeconds);
-    }
-    state.counters["objects"] =
-        runningLocation() != nullptr ? static_cast<double>(runningLocation()->allObjects.size()) : 0;
-}
-BENCHMARK_CAPTURE(BM_SteadyFrame, library, std::string("library"))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SteadyFrame, courtyard, std::string("courtyard"))->Unit(benchmark::kMicrosecond);
-
-// One change of location, greenhouse to courtyard, timed frame by frame on the engine thread.
-void BM_LocationChange(benchmark::State& state) {
-    hx::Log::setEcho(false);
-    double longestFrameMs = 0;
-    double frames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const hx::desktop::DesktopGame game;
-        const PlayerOptions options = optionsFor("greenhouse");
-        Player player(options, hx::desktop::RendererFactory::create(options, nullptr));
-        player.launch();
-        settleIn(player, "greenhouse");
-        state.ResumeTiming();
-        runningLocation()->runScript("goto_scene(courtyard);");
-        int count = 0;
-        while (!locationIsRunning("courtyard") && count < 3600) {
+        double frameMs = player.frameStats().lastFrameMs();
+        if (sdl != nullptr) {
             const auto start = std::chrono::steady_clock::now();
-            player.runFrame(Player::kFrameSeconds);
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            longestFrameMs = std::max(longestFrameMs, ms);
-            ++count;
+            sdl->rasteriseRecordedFrame();
+            frameMs += Milliseconds(std::chrono::steady_clock::now() - start).count();
         }
-        frames = count;
+        state.SetIterationTime(frameMs / 1000.0);
     }
-    state.counters["longestFrameMs"] = longestFrameMs;
-    state.counters["frames"] = frames;
+    reportCensus(state);
+    if (const HXLayer* layer = BenchGame::runningLocation()) {
+        state.counters["objects"] = static_cast<double>(layer->allObjects.size());
+    }
 }
-BENCHMARK(BM_LocationChange)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The engine-thread frames of changes into one location, over several runs.
+struct ChangeFrames {
+    int runs = 0;
+    int frames = 0;
+    double engineMs = 0;
+    double wallMs = 0;
+    std::vector<double> longestEngineMs;  // per run
+    std::vector<double> longestCpuMs;     // per run
+
+    [[nodiscard]] static double median(std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0 : values[values.size() / 2];
+    }
+    [[nodiscard]] static double largest(const std::vector<double>& values) {
+        return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+    }
+};
+
+void BM_LocationChange(benchmark::State& state, const std::string& target) {
+    const std::string from = DemoLocations::cameFrom(target);
+    ChangeFrames all;
+    for (auto _ : state) {
+        BenchGame game(from, RendererKind::null);
+        if (!game.launchInto(from)) {
+            state.SkipWithError(("the location " + from + " never ran").c_str());
+            return;
+        }
+        double runMs = 0;
+        hx::bench::FrameCost longest;
+        const auto wallStart = std::chrono::steady_clock::now();
+        const bool arrived = game.changeTo(target, [&](hx::bench::FrameCost frame) {
+            runMs += frame.engineMs;
+            longest.engineMs = std::max(longest.engineMs, frame.engineMs);
+            longest.cpuMs = std::max(longest.cpuMs, frame.cpuMs);
+            ++all.frames;
+        });
+        if (!arrived) {
+            state.SkipWithError(("the change into " + target + " never ended").c_str());
+            return;
+        }
+        state.SetIterationTime(runMs / 1000.0);
+        all.wallMs += Milliseconds(std::chrono::steady_clock::now() - wallStart).count();
+        all.engineMs += runMs;
+        all.longestEngineMs.push_back(longest.engineMs);
+        all.longestCpuMs.push_back(longest.cpuMs);
+        ++all.runs;
+    }
+    state.SetLabel("from " + from);
+    state.counters["frames"] = static_cast<double>(all.frames) / all.runs;
+    state.counters["longestFrameMs"] = ChangeFrames::largest(all.longestEngineMs);
+    state.counters["medianLongestFrameMs"] = ChangeFrames::median(all.longestEngineMs);
+    state.counters["longestFrameCpuMs"] = ChangeFrames::largest(all.longestCpuMs);
+    state.counters["medianLongestFrameCpuMs"] = ChangeFrames::median(all.longestCpuMs);
+    state.counters["meanFrameMs"] = all.engineMs / all.frames;
+    // Engine frames plus the waits for texture decodes between them.
+    state.counters["wallMs"] = all.wallMs / all.runs;
+}
+
+void registerLocation(const std::string& location) {
+    const struct {
+        const char* name;
+        Drawing drawing;
+    } renderers[] = {
+        {"null", Drawing::nullRenderer}, {"sdl", Drawing::sdlRecorded}, {"sdl_rasterised", Drawing::sdlRasterised}};
+    for (const auto& renderer : renderers) {
+        benchmark::RegisterBenchmark(("BM_SteadyFrame/" + location + "/" + renderer.name).c_str(), BM_SteadyFrame,
+                                     location, renderer.drawing)
+            ->Iterations(framesFor(renderer.drawing))
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark(("BM_LocationChange/" + location).c_str(), BM_LocationChange, location)
+        ->Iterations(kChangeRuns)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    for (const std::string& location : DemoLocations::names()) {
+        registerLocation(location);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -128,11 +128,16 @@ void loadAtlasesOf(const std::string& name) {
     }
 }
 
+// Where the builds save what they save; removed when the program ends.
+fs::path scratchSaveDir() {
+    return fs::temp_directory_path() / ("hx_bench_scene_" + std::to_string(::getpid()));
+}
+
 // The location to build, set up once: data root, display globals, atlases and a scratch save folder.
 const std::string& benchLocation() {
     static const std::string name = [] {
         hx::Log::setEcho(false);
-        const fs::path saveDir = fs::temp_directory_path() / ("hx_bench_scene_" + std::to_string(::getpid()));
+        const fs::path saveDir = scratchSaveDir();
         hx::FileUtils::shared().setWritablePath(saveDir.string());
         hx::FileUtils::shared().setPopupNotify(false);
         computeDisplayGlobals({1280, 800}, "En");
@@ -185,4 +190,14 @@ BENCHMARK(BM_BuildLocation)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    fs::remove_all(scratchSaveDir(), ignored);
+    return 0;
+}
