@@ -6,6 +6,9 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/backends/audio/AudioEngine.h"
 #include "engine/backends/render/NullRenderer.h"
+#if defined(__ANDROID__)
+#include "engine/backends/gles2/Gles2Renderer.h"
+#endif
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/NotificationCenter.h"
@@ -39,8 +42,16 @@ void createServicesBeforeDirector() {
     Director::shared();
 }
 
-// The surface's renderer. Draws nothing until the GLES2 backend lands.
-std::unique_ptr<Renderer> makeSurfaceRenderer() {
+// The surface's renderer: on the device the GLES2 one, on the context the host's view made current
+// (a new context after a recreated surface, into which the textures upload again as they are
+// drawn). Off the device, and where no shader program can be made, nothing is drawn.
+std::unique_ptr<Renderer> makeSurfaceRenderer([[maybe_unused]] int width, [[maybe_unused]] int height) {
+#if defined(__ANDROID__)
+    if (auto gles2 = Gles2Renderer::createForCurrentContext(width, height)) {
+        return gles2;
+    }
+    hx::log("android: no OpenGL ES 2.0 renderer on this surface; drawing nothing");
+#endif
     return std::make_unique<NullRenderer>();
 }
 
@@ -56,11 +67,11 @@ void AndroidGame::surfaceCreated(int width, int height) {
         return;
     }
     if (AndroidGame* game = instance()) {
-        game->restoreGraphicsState(height);
+        game->restoreGraphicsState(width, height);
         return;
     }
     createServicesBeforeDirector();
-    sharedGame() = new AndroidGame(height);
+    sharedGame() = new AndroidGame(width, height);
     sharedGame()->launch(width, height);
 }
 
@@ -78,7 +89,8 @@ void AndroidGame::shutdown() {
     sharedGame() = nullptr;
 }
 
-AndroidGame::AndroidGame(int height) : renderer_(makeSurfaceRenderer()), surfaceHeight_(height) {}
+AndroidGame::AndroidGame(int width, int height)
+    : renderer_(makeSurfaceRenderer(width, height)), surfaceHeight_(height) {}
 
 AndroidGame::~AndroidGame() {
     Director::shared().purge();
@@ -98,10 +110,16 @@ void AndroidGame::launch(int width, int height) {
 // The host lost its graphics context: a new renderer owns the new surface's state and takes the
 // view size and clear colour from the director each frame. The window size and the display
 // globals stay those of the launch; touches follow the new surface's height.
-void AndroidGame::restoreGraphicsState(int height) {
+void AndroidGame::restoreGraphicsState(int width, int height) {
     Director& director = Director::shared();
     director.setRenderer(nullptr);
-    renderer_ = makeSurfaceRenderer();
+#if defined(__ANDROID__)
+    // The old renderer's GL objects went with the old context: it must not delete them in the new one.
+    if (auto* gles2 = dynamic_cast<Gles2Renderer*>(renderer_.get())) {
+        gles2->forgetGlObjects();
+    }
+#endif
+    renderer_ = makeSurfaceRenderer(width, height);
     director.setRenderer(renderer_.get());
     surfaceHeight_ = height;
     NotificationCenter::shared().postNotification("event_come_to_foreground");

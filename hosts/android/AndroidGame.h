@@ -46,9 +46,9 @@ public:
     [[nodiscard]] int surfaceHeight() const { return surfaceHeight_; }
 
 private:
-    explicit AndroidGame(int height);
+    AndroidGame(int width, int height);
     void launch(int width, int height);
-    void restoreGraphicsState(int height);
+    void restoreGraphicsState(int width, int height);
     [[nodiscard]] std::vector<TouchPoint> toEnginePoints(const std::vector<TouchPoint>& points) const;
 
     HXAndroidHelper host_;

@@ -104,8 +104,10 @@ const std::array<OptionSpec, 11>& optionTable() {
                  o.renderer = RendererKind::null;
              } else if (v == "sdl") {
                  o.renderer = RendererKind::sdl;
+             } else if (v == "gles2") {
+                 o.renderer = RendererKind::gles2;
              } else {
-                 return "the renderer must be null or sdl (got '" + v + "')";
+                 return "the renderer must be null, sdl or gles2 (got '" + v + "')";
              }
              return "";
          }},
@@ -194,7 +196,8 @@ OptionParseResult OptionParser::parse(const std::vector<std::string>& args, cons
 
 std::string OptionParser::usage() {
     return "usage: hxplay [--data DIR] [--save-dir DIR] [--size WxH] [--lang CODE] [--seed N] [--epoch SECONDS]\n"
-           "              [--headless] [--script FILE|-] [--mute] [--renderer null|sdl] [--start LOCATION]\n"
+           "              [--headless] [--script FILE|-] [--mute] [--renderer null|sdl|gles2]\n"
+           "              [--start LOCATION]\n"
            "\n"
            "  --data DIR         the game's data root (default: the demo data built with the project)\n"
            "  --save-dir DIR     where the common state and the profiles are written\n"
@@ -206,7 +209,8 @@ std::string OptionParser::usage() {
            "  --headless         no window, no audio device, 1/60 s of virtual time per frame\n"
            "  --script FILE      run driver commands from FILE ('-': standard input), then exit\n"
            "  --mute             record sound requests instead of playing them\n"
-           "  --renderer KIND    null (draws nothing) or sdl (default; off-screen when headless)\n"
+           "  --renderer KIND    null (draws nothing), sdl (default; off-screen when headless) or gles2\n"
+           "                     (OpenGL ES 2.0 through EGL, headless only)\n"
            "  --start LOCATION   launch into LOCATION instead of the title scene\n"
            "  --help             this text\n"
            "\n"

@@ -8,7 +8,7 @@
 
 namespace hx::desktop {
 
-enum class RendererKind { null, sdl };
+enum class RendererKind { null, sdl, gles2 };
 
 // Everything the command line decides, with the defaults already filled in.
 struct PlayerOptions {

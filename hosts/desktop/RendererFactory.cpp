@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/backends/gles2/EglOffscreenContext.h"
+#include "engine/backends/gles2/Gles2Renderer.h"
 #include "engine/backends/render/NullRenderer.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/base/Log.h"
@@ -10,25 +12,54 @@ namespace hx::desktop {
 
 namespace {
 
-std::unique_ptr<SdlRenderer> makeSdlRenderer(const PlayerOptions& options, SDL_Window* window) {
+struct PixelSize {
+    int width;
+    int height;
+};
+
+PixelSize headlessFrameSize(const PlayerOptions& options) {
+    return {static_cast<int>(std::lround(options.size.width)), static_cast<int>(std::lround(options.size.height))};
+}
+
+std::unique_ptr<Renderer> makeSdlRenderer(const PlayerOptions& options, SDL_Window* window) {
     if (window != nullptr) {
         return SdlRenderer::createForWindow(window);
     }
-    return SdlRenderer::createOffscreen(static_cast<int>(std::lround(options.size.width)),
-                                        static_cast<int>(std::lround(options.size.height)));
+    const PixelSize size = headlessFrameSize(options);
+    return SdlRenderer::createOffscreen(size.width, size.height);
+}
+
+std::unique_ptr<Renderer> makeGles2Renderer(const PlayerOptions& options) {
+    const PixelSize size = headlessFrameSize(options);
+    auto context = EglOffscreenContext::create(size.width, size.height);
+    if (!context) {
+        return nullptr;
+    }
+    return Gles2Renderer::createOwningContext(std::move(context), size.width, size.height);
+}
+
+// What will draw: gles2 has no window of its own, so a window keeps the sdl renderer.
+RendererKind kindToMake(const PlayerOptions& options, SDL_Window* window) {
+    if (options.renderer == RendererKind::gles2 && window != nullptr) {
+        hx::log("hxplay: the gles2 renderer draws off-screen only (with --headless); the window uses the sdl one");
+        return RendererKind::sdl;
+    }
+    return options.renderer;
 }
 
 }  // namespace
 
 PlayerBackends RendererFactory::create(const PlayerOptions& options, SDL_Window* window) {
     PlayerBackends backends;
-    if (options.renderer == RendererKind::sdl) {
-        if (auto sdl = makeSdlRenderer(options, window)) {
-            backends.renderer = std::move(sdl);
+    const RendererKind kind = kindToMake(options, window);
+    if (kind != RendererKind::null) {
+        backends.renderer = kind == RendererKind::gles2 ? makeGles2Renderer(options) : makeSdlRenderer(options, window);
+        if (backends.renderer) {
             backends.keepsFrames = true;
             return backends;
         }
-        hx::log("hxplay: the sdl renderer is not available here; drawing nothing");
+        hx::log("hxplay: the %s renderer is not available here; drawing nothing",
+                kind == RendererKind::gles2 ? "gles2" : "sdl");
     }
     backends.renderer = std::make_unique<NullRenderer>();
     return backends;

@@ -58,6 +58,7 @@ TEST(OptionParserTest, ReadsEveryOption) {
         {{"--mute"}, [](const PlayerOptions& o) { return o.mute; }, "mute"},
         {{"--renderer", "null"}, [](const PlayerOptions& o) { return o.renderer == RendererKind::null; }, "null"},
         {{"--renderer=sdl"}, [](const PlayerOptions& o) { return o.renderer == RendererKind::sdl; }, "sdl"},
+        {{"--renderer", "gles2"}, [](const PlayerOptions& o) { return o.renderer == RendererKind::gles2; }, "gles2"},
         {{"--start", "greenhouse"}, [](const PlayerOptions& o) { return o.startLocation == "greenhouse"; }, "start"},
         {{"--lang", "fr", "--lang", "it"}, [](const PlayerOptions& o) { return o.language == "it"; }, "last wins"},
     };
@@ -90,7 +91,7 @@ TEST(OptionParserTest, RejectsBadOptionsWithAMessage) {
         {{"--seed", "12abc"}, "whole number"},
         {{"--seed", "99999999999999999999"}, "whole number"},
         {{"--epoch", "-1"}, "0 or more"},
-        {{"--renderer", "gl"}, "null or sdl"},
+        {{"--renderer", "gl"}, "null, sdl or gles2"},
         {{"--start", ""}, "must not be empty"},
     };
     for (const auto& c : cases) {
@@ -103,7 +104,7 @@ TEST(OptionParserTest, RejectsBadOptionsWithAMessage) {
 TEST(OptionParserTest, HelpWinsOverEverythingAfterIt) {
     EXPECT_EQ(parse({"--help", "--bogus"}).outcome, OptionParseResult::Outcome::help);
     EXPECT_EQ(parse({"-h"}).outcome, OptionParseResult::Outcome::help);
-    EXPECT_NE(OptionParser::usage().find("--renderer null|sdl"), std::string::npos);
+    EXPECT_NE(OptionParser::usage().find("--renderer null|sdl|gles2"), std::string::npos);
 }
 
 TEST(OptionParserTest, SaveDirFollowsXdgRules) {
