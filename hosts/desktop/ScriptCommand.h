@@ -23,12 +23,14 @@ struct ScriptCommand {
         videoFinished,
         screenshot,
         dump,
+        monkey,  // `monkey SEED FRAMES`: `seed` and `frames`
         quit,
     };
 
     Kind kind = Kind::quit;
     int line = 0;
     int64_t frames = 0;
+    uint64_t seed = 0;
     int touchId = 0;
     Vec2 point;
     std::string text;  // node name or file name ("" for a dump to standard output)

@@ -176,7 +176,26 @@ std::string buildDump(const Line& line, ScriptCommand& command) {
     return "";
 }
 
-constexpr std::array<CommandSpec, 12> kCommands{{
+std::string buildMonkey(const Line& line, ScriptCommand& command) {
+    static const std::string usage = "monkey needs a seed and a number of frames, whole numbers 0 or more";
+    if (line.args.size() != 2) {
+        return usage;
+    }
+    const auto seed = TextNumbers::parseInteger(line.args[0]);
+    const auto frames = TextNumbers::parseInteger(line.args[1]);
+    if (!seed || *seed < 0 || !frames || *frames < 0) {
+        return usage;
+    }
+    if (*frames > ScriptParser::kMaxFrames) {
+        return "monkey can play at most " + std::to_string(ScriptParser::kMaxFrames) + " frames at a time";
+    }
+    command.kind = Kind::monkey;
+    command.seed = static_cast<uint64_t>(*seed);
+    command.frames = *frames;
+    return "";
+}
+
+constexpr std::array<CommandSpec, 13> kCommands{{
     {"wait", buildWait},
     {"frames", buildFrames},
     {"tap", buildTap},
@@ -188,6 +207,7 @@ constexpr std::array<CommandSpec, 12> kCommands{{
     {"video-finished", buildBare<Kind::videoFinished>},
     {"screenshot", buildScreenshot},
     {"dump", buildDump},
+    {"monkey", buildMonkey},
     {"quit", buildBare<Kind::quit>},
 }};
 

@@ -6,6 +6,7 @@
 
 #include "engine/assets/FileUtils.h"
 #include "hosts/desktop/DumpRegistry.h"
+#include "hosts/desktop/Monkey.h"
 #include "hosts/desktop/NodeResolverRegistry.h"
 #include "hosts/desktop/Player.h"
 #include "hosts/desktop/StageQuery.h"
@@ -25,6 +26,7 @@ bool isInput(Kind kind) {
         case Kind::touchUp:
         case Kind::touchCancel:
         case Kind::back:
+        case Kind::monkey:
             return true;
         default:
             return false;
@@ -48,10 +50,19 @@ ScriptError lineError(const ScriptCommand& command, std::string message) {
     return {command.line, std::move(message)};
 }
 
+constexpr const char* kMonkeySection = "monkey";
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(Player& player, std::ostream& out, std::ostream& err)
-    : player_(player), out_(out), err_(err) {}
+    : player_(player), out_(out), err_(err) {
+    DumpRegistry::shared().add(kMonkeySection,
+                               [this] { return monkeyRecord_ ? monkeyRecord_->toJson() : nlohmann::json(nullptr); });
+}
+
+ScriptRunner::~ScriptRunner() {
+    DumpRegistry::shared().remove(kMonkeySection);
+}
 
 bool ScriptRunner::isFinished() const {
     return quit_ || player_.isQuitRequested();
@@ -141,6 +152,9 @@ std::optional<ScriptError> ScriptRunner::obey(const ScriptCommand& command) {
             return screenshot(command);
         case Kind::dump:
             return dump(command);
+        case Kind::monkey:
+            monkey(command);
+            break;
         case Kind::quit:
             quit_ = true;
             break;
@@ -181,6 +195,10 @@ std::optional<ScriptError> ScriptRunner::dump(const ScriptCommand& command) {
         return lineError(command, "dump: could not write " + command.text);
     }
     return std::nullopt;
+}
+
+void ScriptRunner::monkey(const ScriptCommand& command) {
+    monkeyRecord_ = Monkey(player_, command.seed).play(command.frames);
 }
 
 }  // namespace hx::desktop

@@ -1,0 +1,132 @@
+# Plays hxplay's monkey and checks that the game survived it and kept its progress.
+#
+#   -DHXPLAY=<player> -DWORK_DIR=<dir> -DSEED=<n> -DFRAMES=<n>
+#   -DLOCATIONS=<a;b>       where each run starts (`--start`); "title" starts on the title scene, "all" is
+#                           every location of DATA_DIR's Scenes/scene_list.txt (default "title")
+#   -DDATA_DIR=<dir>        the baked data (needed for "all"; passed on as --data when set)
+#   -DPLAYER_ARGS=<a;b>     more options (default "--renderer;null")
+#   -DMIN_LOCATIONS=<n>     each run must have seen at least n locations (default 1)
+#   -DREPEAT=ON             play each run twice and require the same outcome, bit for bit
+#
+# Each run plays `monkey SEED FRAMES` on a fresh save folder, goes to the background (which saves
+# everything) and dumps the state; then a second launch on the same save folder dumps what it loaded.
+# The run fails on a non-zero exit status (a sanitizer's report or a leak ends the player with one),
+# on a sanitizer's message on standard error, when the monkey stopped short of FRAMES, and when the
+# relaunch does not load the progress the first run saved.
+cmake_minimum_required(VERSION 3.25)
+
+foreach(required HXPLAY WORK_DIR SEED FRAMES)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "RunMonkey: ${required} is not set")
+  endif()
+endforeach()
+if(NOT DEFINED LOCATIONS)
+  set(LOCATIONS title)
+endif()
+if(NOT DEFINED PLAYER_ARGS)
+  set(PLAYER_ARGS --renderer null)
+endif()
+if(NOT DEFINED MIN_LOCATIONS)
+  set(MIN_LOCATIONS 1)
+endif()
+if(DEFINED DATA_DIR)
+  list(APPEND PLAYER_ARGS --data "${DATA_DIR}")
+endif()
+
+# The progress a relaunch must find again. (The volumes are settings, saved to six digits.)
+set(saved_keys variables currentScene inventory journal.pages journal.lastPageIndex hints)
+# What a repeated run must reproduce (the perf and log keys hold real times).
+set(repeated_keys frame time monkey game scene objects hud audio host messageBoxes)
+
+if(LOCATIONS STREQUAL "all")
+  file(READ "${DATA_DIR}/Scenes/scene_list.txt" listed)
+  string(REGEX MATCHALL "[^ \t\r\n]+\\.xml" files "${listed}")
+  set(LOCATIONS "")
+  foreach(file IN LISTS files)
+    string(REGEX REPLACE "\\.xml$" "" name "${file}")
+    list(APPEND LOCATIONS "${name}")
+  endforeach()
+endif()
+
+# Runs the player in `dir` on `script_text`; fails on a bad status or a sanitizer's message.
+function(run_player dir script_text)
+  file(WRITE "${dir}/run.hxs" "${script_text}")
+  execute_process(COMMAND "${HXPLAY}" --headless --save-dir "${dir}/save" ${PLAYER_ARGS} ${ARGN} --script run.hxs
+                  WORKING_DIRECTORY "${dir}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  file(WRITE "${dir}/stderr.txt" "${err}")
+  if(NOT status STREQUAL "0" OR err MATCHES "(Sanitizer|runtime error:)")
+    string(REGEX MATCH "[^\n]*(Sanitizer|runtime error:|hxplay:)[^\n]*" report "${err}")
+    message(FATAL_ERROR "${dir}: exit status ${status}: ${report}\n(standard error in ${dir}/stderr.txt)")
+  endif()
+endfunction()
+
+function(json_get out json path)
+  string(REPLACE "." ";" path "${path}")
+  string(JSON value ERROR_VARIABLE error GET "${json}" ${path})
+  if(error)
+    set(value "<missing: ${error}>")
+  endif()
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+# Plays the monkey from `start` in `dir`; sets `first_dump` in the caller.
+function(play_monkey dir start)
+  file(REMOVE_RECURSE "${dir}")
+  file(MAKE_DIRECTORY "${dir}")
+  set(start_args "")
+  if(NOT start STREQUAL "title")
+    set(start_args --start "${start}")
+  endif()
+  run_player("${dir}" "monkey ${SEED} ${FRAMES}\nbackground\ndump first.json\n" ${start_args})
+  file(READ "${dir}/first.json" dump)
+  json_get(frames "${dump}" monkey.frames)
+  json_get(ended "${dump}" monkey.gameEnded)
+  if(NOT frames STREQUAL "${FRAMES}" AND NOT ended)
+    message(FATAL_ERROR "${dir}: the monkey played ${frames} frames of ${FRAMES}")
+  endif()
+  json_get(locations "${dump}" monkey.locations)
+  string(JSON seen LENGTH "${locations}")
+  if(seen LESS MIN_LOCATIONS)
+    message(FATAL_ERROR "${dir}: the monkey saw ${seen} locations (${locations}), expected ${MIN_LOCATIONS} or more")
+  endif()
+  message(STATUS "${start}: ${frames} frames, locations ${locations}")
+  set(first_dump "${dump}" PARENT_SCOPE)
+endfunction()
+
+# A second launch on the run's save folder must load what the first one saved.
+function(check_relaunch dir first)
+  run_player("${dir}" "frames 1\ndump second.json\n")
+  file(READ "${dir}/second.json" second)
+  set(failures "")
+  foreach(key IN LISTS saved_keys)
+    json_get(before "${first}" game.${key})
+    json_get(after "${second}" game.${key})
+    if(NOT before STREQUAL after)
+      string(APPEND failures "  game.${key}: saved ${before}\n    loaded ${after}\n")
+    endif()
+  endforeach()
+  if(failures)
+    message(FATAL_ERROR "${dir}: the relaunch did not load the progress of the run:\n${failures}")
+  endif()
+endfunction()
+
+function(check_repeat dir first)
+  play_monkey("${dir}" "${start}")
+  foreach(key IN LISTS repeated_keys)
+    json_get(before "${first}" ${key})
+    json_get(again "${first_dump}" ${key})
+    if(NOT before STREQUAL again)
+      message(FATAL_ERROR "${dir}: the same seed played another run: ${key} was\n${before}\nand is\n${again}")
+    endif()
+  endforeach()
+endfunction()
+
+foreach(start IN LISTS LOCATIONS)
+  set(dir "${WORK_DIR}/${start}")
+  play_monkey("${dir}" "${start}")
+  set(first "${first_dump}")
+  check_relaunch("${dir}" "${first}")
+  if(REPEAT)
+    check_repeat("${dir}_again" "${first}")
+  endif()
+endforeach()
