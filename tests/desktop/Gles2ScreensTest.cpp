@@ -62,7 +62,7 @@ ScreenDifference compare(const Image& a, const Image& b) {
             sum += std::abs(int(pa[i + c]) - int(pb[i + c]));
         }
     }
-    difference.meanChannelDifference = sum / (static_cast<double>(pa.size() / 4) * 3);
+    difference.meanChannelDifference = sum / (static_cast<double>(pa.size()) / 4 * 3);
     int blocks = 0;
     int blocksOff = 0;
     for (int by = 0; by + kBlockSide <= a.getHeight(); by += kBlockSide) {

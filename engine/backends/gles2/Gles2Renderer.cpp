@@ -74,6 +74,11 @@ GLenum takeGlError() {
     return first;
 }
 
+// An offset into the bound buffer, as GL takes it: in the place of a pointer.
+const void* bufferOffset(std::size_t offset) {
+    return reinterpret_cast<const void*>(offset);  // NOLINT(performance-no-int-to-ptr): GL's convention
+}
+
 std::string describe(const Texture2D& texture) {
     return texture.getPath().empty() ? "a texture made in memory" : texture.getPath();
 }
@@ -212,13 +217,12 @@ void Gles2Renderer::setFrameState() {
     glEnableVertexAttribArray(Gles2QuadProgram::kPositionAttribute);
     glEnableVertexAttribArray(Gles2QuadProgram::kTexCoordAttribute);
     glEnableVertexAttribArray(Gles2QuadProgram::kColorAttribute);
-    // Offsets into the bound vertex buffer, as GL takes them.
     glVertexAttribPointer(Gles2QuadProgram::kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+                          bufferOffset(offsetof(Vertex, x)));
     glVertexAttribPointer(Gles2QuadProgram::kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+                          bufferOffset(offsetof(Vertex, u)));
     glVertexAttribPointer(Gles2QuadProgram::kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+                          bufferOffset(offsetof(Vertex, color)));
     // Whatever the host bound last is unknown to us.
     boundTexture_ = 0;
     glBindTexture(GL_TEXTURE_2D, 0);
