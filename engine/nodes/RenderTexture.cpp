@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/assets/Texture2D.h"
@@ -18,6 +19,19 @@ float unit(float component) {
 
 uint8_t toByte(float component) {
     return static_cast<uint8_t>(std::lround(unit(component) * 255));
+}
+
+// Writes `pixel` over every whole pixel of `pixels`. The filled part is copied onto the rest in
+// doubling blocks: a window-sized clear runs at memory speed, not pixel by pixel.
+void fillWithPixel(std::vector<uint8_t>& pixels, const uint8_t (&pixel)[4]) {
+    const std::size_t size = pixels.size() - pixels.size() % 4;
+    if (size == 0) {
+        return;
+    }
+    std::copy(std::begin(pixel), std::end(pixel), pixels.begin());
+    for (std::size_t filled = 4; filled < size; filled *= 2) {
+        std::memcpy(pixels.data() + filled, pixels.data(), std::min(filled, size - filled));
+    }
 }
 
 }  // namespace
@@ -51,9 +65,7 @@ void RenderTexture::clear(Color4F color) {
     const uint8_t pixel[4] = {toByte(unit(color.r) * alpha), toByte(unit(color.g) * alpha),
                               toByte(unit(color.b) * alpha), toByte(alpha)};
     std::vector<uint8_t>& pixels = texture_->getMutablePixels();
-    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-        std::copy(std::begin(pixel), std::end(pixel), pixels.begin() + static_cast<long>(i));
-    }
+    fillWithPixel(pixels, pixel);
     texture_->markPixelsChanged();
 }
 

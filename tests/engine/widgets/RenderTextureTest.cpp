@@ -34,6 +34,15 @@ TEST_F(RenderTextureTest, ClearsToAColourWithPremultipliedAlpha) {
     EXPECT_TRUE(allPixelsAre(*target->getTexture(), {128, 64, 128, 128}));
 }
 
+// The clear copies blocks that double in size; sizes that are no power of two end in a part block.
+TEST_F(RenderTextureTest, ClearReachesEveryPixelWhateverTheSize) {
+    for (const auto& [width, height] : {std::pair{1, 1}, std::pair{3, 1}, std::pair{7, 5}, std::pair{33, 17}}) {
+        RenderTexture* target = RenderTexture::create(width, height);
+        target->clear(1, 1, 1, 1);
+        EXPECT_TRUE(allPixelsAre(*target->getTexture(), {255, 255, 255, 255})) << width << " x " << height;
+    }
+}
+
 TEST_F(RenderTextureTest, ItsTextureShowsInASpriteAndItDrawsItself) {
     RenderTexture* target = RenderTexture::create(1280, 800);
     target->clear(0, 0, 0, 1);
