@@ -109,6 +109,7 @@ HXHUDLayer::~HXHUDLayer() {
     if (flaskLevel != nullptr) {
         manager->hintStatus = flaskLevel->getPercentage();
     }
+    manager->clearInventorySaver(this);
     if (inventory.itemBatch != nullptr) {  // only a HUD that loaded the row saves it
         saveInventory();
     }
@@ -133,6 +134,7 @@ bool HXHUDLayer::init() {
     addJournal();
     addRateWindow();
     loadInventory();
+    gameManager->setInventorySaver(this, [this] { saveInventory(); });
     menuShown = false;
     optionsShown = false;
     journalShown = false;

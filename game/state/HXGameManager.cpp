@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/backends/audio/AudioEngine.h"
@@ -132,6 +133,9 @@ void HXGameManager::loadCurrentProfile() {
 }
 
 void HXGameManager::saveCurrentProfile() {
+    if (inventorySaver_) {
+        inventorySaver_();
+    }
     saveHints();
     saveJournal();
     writeSavedFile(profilePath(), profile_);
@@ -237,6 +241,18 @@ void HXGameManager::saveInventory(const std::string& text) {
 
 std::string HXGameManager::loadInventory() const {
     return profile_.child("inventory").text().get();
+}
+
+void HXGameManager::setInventorySaver(const void* owner, std::function<void()> saver) {
+    inventoryOwner_ = owner;
+    inventorySaver_ = std::move(saver);
+}
+
+void HXGameManager::clearInventorySaver(const void* owner) {
+    if (owner == inventoryOwner_) {
+        inventoryOwner_ = nullptr;
+        inventorySaver_ = nullptr;
+    }
 }
 
 // --- hint records and journal ---

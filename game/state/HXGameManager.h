@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <pugixml.hpp>
@@ -66,6 +67,11 @@ public:
     [[nodiscard]] std::string loadCurrentSceneName() const;
     void saveInventory(const std::string& text);
     [[nodiscard]] std::string loadInventory() const;
+    // The HUD on stage stores its row of items before every write of the profile, so that a
+    // location's state (an object gone from the scene) never reaches the disk without the item it
+    // became. A later owner replaces an earlier one; only the owner itself can withdraw.
+    void setInventorySaver(const void* owner, std::function<void()> saver);
+    void clearInventorySaver(const void* owner);
 
     // --- hint records ---
     void addHint(const std::string& item, const std::string& closeup, const std::string& location,
@@ -154,4 +160,6 @@ private:
     HXHintRecords hintRecords_;
     pugi::xml_document commonState_;
     pugi::xml_document profile_;
+    const void* inventoryOwner_ = nullptr;
+    std::function<void()> inventorySaver_;
 };
