@@ -101,6 +101,7 @@ constexpr const char* kScript =
     "wait 0.5\n"
     "screenshot hud_menu.png\n";
 const std::vector<std::string> kScreens = {"title.png", "location.png", "hud_menu.png"};
+constexpr const char* kUnavailable = "hxplay: the gles2 renderer is not available here; drawing nothing";
 
 class Gles2ScreensTest : public ::testing::Test {
 protected:
@@ -112,12 +113,14 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(work_); }
 
-    // Starts hxplay headless with `renderer` on the demo data, in a folder of its own.
-    [[nodiscard]] pid_t startPlayer(const std::string& renderer) const {
-        const std::filesystem::path folder = work_ / renderer;
+    // Starts hxplay headless with `renderer` on the demo data and the screens' script, in the folder
+    // `run` of its own; `environment` ("NAME=value ...") goes before it.
+    [[nodiscard]] pid_t startPlayer(const std::string& renderer, const std::string& run,
+                                    const std::string& environment = "") const {
+        const std::filesystem::path folder = work_ / run;
         std::filesystem::create_directories(folder);
-        const std::string command = "cd '" + folder.string() +
-                                    "' && exec '" HXPLAY_PROGRAM
+        const std::string command = "cd '" + folder.string() + "' && " + environment +
+                                    " exec '" HXPLAY_PROGRAM
                                     "' --headless --seed 1 --size 1280x800 --save-dir save --renderer " +
                                     renderer + " --script ../screens.hxs > out.txt 2> err.txt";
         const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
@@ -126,6 +129,11 @@ protected:
             return -1;
         }
         return pid;
+    }
+
+    [[nodiscard]] std::string errorsOf(const std::string& run) const {
+        std::ifstream err(work_ / run / "err.txt");
+        return {std::istreambuf_iterator<char>(err), {}};
     }
 
     // The player's exit status, -1 when it did not start or did not exit.
@@ -148,20 +156,28 @@ protected:
 
 TEST_F(Gles2ScreensTest, TheDemoLooksAsWithTheSdlRenderer) {
     // Both at once: each spends most of its time decoding the demo's pictures.
-    const pid_t sdl = startPlayer("sdl");
-    const pid_t gles2 = startPlayer("gles2");
+    const pid_t sdl = startPlayer("sdl", "sdl");
+    const pid_t gles2 = startPlayer("gles2", "gles2");
     ASSERT_EQ(exitStatus(sdl), 0);
     ASSERT_EQ(exitStatus(gles2), 0);
-    const std::string gles2Log = [this] {
-        std::ifstream err(work_ / "gles2" / "err.txt");
-        return std::string(std::istreambuf_iterator<char>(err), {});
-    }();
-    if (gles2Log.find("the gles2 renderer is not available here") != std::string::npos) {
+    if (errorsOf("gles2").find(kUnavailable) != std::string::npos) {
         GTEST_SKIP() << "EGL gives no OpenGL ES 2.0 context here (is Mesa's libegl-mesa0 installed?)";
     }
     for (const std::string& name : kScreens) {
         EXPECT_TRUE(lookAlike(screen("gles2", name), screen("sdl", name))) << name;
     }
+}
+
+TEST_F(Gles2ScreensTest, WithoutAnEglDriverThePlayerSaysSoAndPlaysOnDrawingNothing) {
+    // The vendor-neutral EGL library finds no driver here, as on a machine without Mesa's.
+    std::ofstream(work_ / "screens.hxs") << "frames 2\ndump\nscreenshot frame.png\n";
+    ASSERT_EQ(exitStatus(startPlayer("gles2", "no-driver", "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json")), 2);
+    const std::string errors = errorsOf("no-driver");
+    EXPECT_NE(errors.find(kUnavailable), std::string::npos) << errors;
+    EXPECT_NE(errors.find("script line 3: screenshot needs"), std::string::npos) << errors;
+    std::ifstream out(work_ / "no-driver" / "out.txt");
+    const std::string dump{std::istreambuf_iterator<char>(out), {}};
+    EXPECT_NE(dump.find("\"frame\":2"), std::string::npos) << dump;  // the game ran on
 }
 
 // Pictures of 256 x 256 pixels: a gradient with a few sharp-edged squares.
