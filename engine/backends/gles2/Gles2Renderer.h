@@ -23,10 +23,10 @@ struct Gles2TextureRegistry;
 // pixels. Points (y up) fill the surface, scaled from the view size given to beginFrame, so the
 // picture stands as the SDL renderer's does.
 //
-// The program and the buffers are made when the renderer is created; the textures on first use. Textures upload through
-// the Texture2D backend handle slot, again when their pixels change, and are deleted (at the next frame) after the
-// texture dies. When the context is lost, `forgetGlObjects` drops every GL object without a GL call; the next frame
-// makes them again.
+// The program and the buffers are made when the renderer is created, the textures on first use.
+// Textures upload through the Texture2D backend handle slot, again when their pixels change, and
+// are deleted (at the next frame) after the texture dies. When the context is lost,
+// `forgetGlObjects` drops every GL object without a GL call; the next frame makes them again.
 class Gles2Renderer : public Renderer {
 public:
     // GLES2 indices are 16 bits; a larger drawQuads is split into several glDrawElements.

@@ -86,6 +86,18 @@ TEST_F(Gles2RendererTest, PointsAreYUpAndScaleFromTheViewSize) {
     EXPECT_TRUE(near(at(frame, 1, kHeight - 2), {40, 80, 120}));
 }
 
+TEST_F(Gles2RendererTest, ASmallerSurfaceIsFilledByTheView) {
+    // The host's surface shrank to the bottom-left quarter of the pbuffer.
+    renderer->setSurfaceSize(kWidth / 2, kHeight / 2);
+    renderer->setSurfaceSize(0, 5);  // ignored
+    const TexturedQuad rightHalf = quad(Rect(kWidth / 2.0f, 0, kWidth / 2.0f, kHeight), {255, 0, 0, 255});
+    const Image frame = drawOne(nullptr, rightHalf);
+    ASSERT_EQ(frame.getWidth(), kWidth / 2);
+    ASSERT_EQ(frame.getHeight(), kHeight / 2);
+    EXPECT_TRUE(near(at(frame, 4, 4), {40, 80, 120}));
+    EXPECT_TRUE(near(at(frame, kWidth / 2 - 4, 4), {255, 0, 0}));
+}
+
 TEST_F(Gles2RendererTest, QuadsPartlyOutsideTheFrameAreClippedAtItsEdges) {
     RefPtr<Texture2D> green = solidTexture({0, 255, 0, 255});
     const std::vector<TexturedQuad> quads = {
