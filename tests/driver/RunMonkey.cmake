@@ -1,8 +1,8 @@
 # Plays hxplay's monkey and checks that the game survived it and kept its progress.
 #
 #   -DHXPLAY=<player> -DWORK_DIR=<dir> -DSEED=<n> -DFRAMES=<n>
-#   -DLOCATIONS=<a;b>       where each run starts (`--start`); "title" starts on the title scene, "all" is
-#                           every location of DATA_DIR's Scenes/scene_list.txt (default "title")
+#   -DLOCATIONS=<a;b>       where each run starts (`--start`); "title" starts on the title scene, "all" stands
+#                           for every location of DATA_DIR's Scenes/scene_list.txt (default "title")
 #   -DDATA_DIR=<dir>        the baked data (needed for "all"; passed on as --data when set)
 #   -DPLAYER_ARGS=<a;b>     more options (default "--renderer;null")
 #   -DMIN_LOCATIONS=<n>     each run must have seen at least n locations (default 1)
@@ -38,15 +38,19 @@ set(saved_keys variables currentScene inventory journal.pages journal.lastPageIn
 # What a repeated run must reproduce (the perf and log keys hold real times).
 set(repeated_keys frame time monkey game scene objects hud audio host messageBoxes)
 
-if(LOCATIONS STREQUAL "all")
-  file(READ "${DATA_DIR}/Scenes/scene_list.txt" listed)
-  string(REGEX MATCHALL "[^ \t\r\n]+\\.xml" files "${listed}")
-  set(LOCATIONS "")
-  foreach(file IN LISTS files)
-    string(REGEX REPLACE "\\.xml$" "" name "${file}")
-    list(APPEND LOCATIONS "${name}")
-  endforeach()
-endif()
+set(starts "")
+foreach(start IN LISTS LOCATIONS)
+  if(start STREQUAL "all")
+    file(READ "${DATA_DIR}/Scenes/scene_list.txt" listed)
+    string(REGEX MATCHALL "[^ \t\r\n]+\\.xml" files "${listed}")
+    foreach(file IN LISTS files)
+      string(REGEX REPLACE "\\.xml$" "" name "${file}")
+      list(APPEND starts "${name}")
+    endforeach()
+  else()
+    list(APPEND starts "${start}")
+  endif()
+endforeach()
 
 # Runs the player in `dir` on `script_text`; fails on a bad status or a sanitizer's message.
 function(run_player dir script_text)
@@ -121,7 +125,7 @@ function(check_repeat dir first)
   endforeach()
 endfunction()
 
-foreach(start IN LISTS LOCATIONS)
+foreach(start IN LISTS starts)
   set(dir "${WORK_DIR}/${start}")
   play_monkey("${dir}" "${start}")
   set(first "${first_dump}")
