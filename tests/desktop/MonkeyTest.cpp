@@ -212,6 +212,20 @@ TEST_F(MonkeyPlayTest, OneSeedPlaysOneRun) {
     EXPECT_NE(play(9, 600).toJson(), first.toJson());
 }
 
+TEST_F(MonkeyPlayTest, ReportsTheEndOfAVideoTheGameStarted) {
+    int finished = 0;
+    GameStartup::install({.launch = [this](const PlayerOptions&) { runRecordingScene(); },
+                          .videoFinished = [&finished] { ++finished; }});
+    makePlayer();
+    // Two seconds in, the game asks the host to play a video.
+    const int owner = 0;
+    Scheduler::shared().schedule([](float) { HXPlatformHelper::playVideo("Videos/fountain", "mp4"); }, &owner, "video",
+                                 0, 0, 2, false);
+    const MonkeyRecord record = play(6, 1800);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(record.gestures[static_cast<std::size_t>(MonkeyGestureKind::videoFinished)], 1);
+}
+
 TEST_F(MonkeyPlayTest, TheScriptCommandFillsTheMonkeyKeyOfTheDump) {
     std::ostringstream out;
     std::ostringstream err;
