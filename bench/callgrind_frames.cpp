@@ -25,7 +25,6 @@
 namespace {
 
 using hx::bench::BenchGame;
-using hx::desktop::Player;
 using hx::desktop::RendererKind;
 
 int usage() {
