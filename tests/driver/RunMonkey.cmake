@@ -4,6 +4,7 @@
 #   -DLOCATIONS=<a;b>       where each run starts (`--start`); "title" starts on the title scene, "all" stands
 #                           for every location of DATA_DIR's Scenes/scene_list.txt (default "title")
 #   -DDATA_DIR=<dir>        the baked data (needed for "all"; passed on as --data when set)
+#   -DSHARD=<i> -DSHARDS=<n> play only every n-th of the starts, from the i-th (from 0), so that n tests share them
 #   -DPLAYER_ARGS=<a;b>     more options (default "--renderer;null")
 #   -DMIN_LOCATIONS=<n>     each run must have seen at least n locations (default 1)
 #   -DREPEAT=ON             play each run twice and require the same outcome, bit for bit
@@ -124,6 +125,19 @@ function(check_repeat dir first)
     endif()
   endforeach()
 endfunction()
+
+if(DEFINED SHARDS)
+  set(shard_starts "")
+  set(index 0)
+  foreach(start IN LISTS starts)
+    math(EXPR remainder "${index} % ${SHARDS}")
+    if(remainder EQUAL SHARD)
+      list(APPEND shard_starts "${start}")
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(starts "${shard_starts}")
+endif()
 
 foreach(start IN LISTS starts)
   set(dir "${WORK_DIR}/${start}")
