@@ -62,11 +62,10 @@ MonkeyGesture MonkeyGestureMaker::next(const MonkeyStage& stage) {
 }
 
 MonkeyGestureKind MonkeyGestureMaker::pickKind(const MonkeyStage& stage) {
-    const bool useItem = itemSelected_;
+    usingItem_ = itemSelected_ && countByKind(stage)[static_cast<std::size_t>(MonkeyTarget::Kind::object)] > 0 &&
+                 random_.chance(kUseItemChance);
     itemSelected_ = false;
-    if (useItem && countByKind(stage)[static_cast<std::size_t>(MonkeyTarget::Kind::object)] > 0 &&
-        random_.chance(kUseItemChance)) {
-        itemSelected_ = true;  // pickTarget aims at an object
+    if (usingItem_) {
         return Kind::aimedTap;
     }
     std::array<int, kMonkeyGestureKinds> weights = kWeights;
@@ -102,7 +101,7 @@ std::vector<MonkeyStep> MonkeyGestureMaker::stepsOf(MonkeyGestureKind kind, cons
 const MonkeyTarget& MonkeyGestureMaker::pickTarget(const MonkeyStage& stage) {
     const std::array<int, kMonkeyTargetKinds> counts = countByKind(stage);
     MonkeyTarget::Kind kind = MonkeyTarget::Kind::object;
-    if (!itemSelected_) {
+    if (!usingItem_) {
         std::array<int, kMonkeyTargetKinds> weights{};
         for (std::size_t i = 0; i < kMonkeyTargetKinds; ++i) {
             weights[i] = counts[i] > 0 ? kTargetWeights[i] : 0;

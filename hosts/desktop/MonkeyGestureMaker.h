@@ -49,6 +49,8 @@ private:
     MonkeyRandom& random_;
     // The previous gesture tapped an inventory item, which is now selected.
     bool itemSelected_ = false;
+    // This gesture taps an object with the selected item.
+    bool usingItem_ = false;
 };
 
 }  // namespace hx::desktop

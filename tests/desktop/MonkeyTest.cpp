@@ -125,6 +125,27 @@ TEST_F(MonkeyGestureMakerTest, AimedTapsLandOnTheirTargets) {
     EXPECT_GT(hits[false], 0);
 }
 
+TEST_F(MonkeyGestureMakerTest, AnItemTappedIsMostlyUsedOnAnObjectNext) {
+    const Rect door{100, 300, 40, 80};
+    const Rect item{600, 20, 50, 50};
+    stage.targets = {{MonkeyTarget::Kind::object, door}, {MonkeyTarget::Kind::item, item}};
+    const auto tapsOn = [](const MonkeyGesture& gesture, const Rect& box) {
+        return gesture.kind == MonkeyGestureKind::aimedTap && box.containsPoint(gesture.steps.front().touch.point);
+    };
+    const std::vector<MonkeyGesture> gestures = make(2000);
+    int itemTaps = 0;
+    int usedOnTheDoor = 0;
+    for (std::size_t i = 0; i + 1 < gestures.size(); ++i) {
+        if (tapsOn(gestures[i], item)) {
+            ++itemTaps;
+            usedOnTheDoor += tapsOn(gestures[i + 1], door) ? 1 : 0;
+        }
+    }
+    ASSERT_GT(itemTaps, 20);
+    // Seven in ten on purpose, and some more by the usual chances.
+    EXPECT_GT(usedOnTheDoor * 10, itemTaps * 6);
+}
+
 TEST_F(MonkeyGestureMakerTest, NoTouchEndsWhereItWouldEndTheGame) {
     const Rect exitYes{0, 200, 1280, 100};
     stage.keepOut = {exitYes};
