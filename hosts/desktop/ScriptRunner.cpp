@@ -176,7 +176,7 @@ std::optional<ScriptError> ScriptRunner::tapNode(const ScriptCommand& command) {
 
 std::optional<ScriptError> ScriptRunner::screenshot(const ScriptCommand& command) {
     if (!player_.canWriteScreenshot()) {
-        return lineError(command, "screenshot needs the sdl renderer");
+        return lineError(command, "screenshot needs the sdl or gles2 renderer");
     }
     if (!player_.writeScreenshot(command.text)) {
         return lineError(command, "screenshot: could not write " + command.text);

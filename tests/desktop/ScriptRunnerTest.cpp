@@ -87,7 +87,7 @@ TEST_F(ScriptRunnerTest, ALineItCannotObeyStopsTheScriptWithItsNumber) {
     const FailingScript cases[] = {
         {"wait 1\nfly away\n", "hxplay: script line 2: unknown command 'fly'"},
         {"frames 1\n\ntap-node ghost\n", "hxplay: script line 3: tap-node: there is no node 'ghost'"},
-        {"screenshot shot.png\n", "hxplay: script line 1: screenshot needs the sdl renderer"},
+        {"screenshot shot.png\n", "hxplay: script line 1: screenshot needs the sdl or gles2 renderer"},
         {"dump /no/such/folder/state.json\n",
          "hxplay: script line 1: dump: could not write /no/such/folder/state.json"},
         {"background\ntap 1 1\n", "hxplay: script line 2: input cannot reach the game while it is in the background"},
