@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/Texture2D.h"
 #include "engine/base/Log.h"
@@ -234,8 +235,11 @@ void SdlRenderer::rasterise(Texture2D* texture, const TexturedQuad* quads, std::
     for (std::size_t q = 0; q < count; ++q) {
         const int first = static_cast<int>(q * 4);
         for (int corner = 0; corner < 4; ++corner) {
-            vertexXY_.push_back(quads[q].position[corner].x * scaleX_);
-            vertexXY_.push_back(height - quads[q].position[corner].y * scaleY_);  // y up to y down
+            // Whole pixels: SDL draws axis-aligned quads as rectangles, rounding their position and size
+            // apart, which leaves one-pixel seams between neighbours (nine-slice sprites) unless their
+            // shared edges already fall on pixel boundaries.
+            vertexXY_.push_back(std::round(quads[q].position[corner].x * scaleX_));
+            vertexXY_.push_back(std::round(height - quads[q].position[corner].y * scaleY_));  // y up to y down
             vertexUV_.push_back(quads[q].texCoord[corner].x);
             vertexUV_.push_back(quads[q].texCoord[corner].y);
             colors_.push_back(quads[q].color[corner]);
