@@ -2,12 +2,14 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 namespace hx {
 namespace {
 
 struct LogState {
+    std::mutex mutex;
     std::deque<std::string> lines;
     bool echo = true;
 };
@@ -21,6 +23,7 @@ LogState& state() {
 
 void Log::write(const std::string& line) {
     LogState& s = state();
+    const std::lock_guard lock(s.mutex);
     if (s.echo) {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
@@ -30,16 +33,22 @@ void Log::write(const std::string& line) {
     }
 }
 
-const std::deque<std::string>& Log::recentLines() {
-    return state().lines;
+std::deque<std::string> Log::recentLines() {
+    LogState& s = state();
+    const std::lock_guard lock(s.mutex);
+    return s.lines;
 }
 
 void Log::clearRecentLines() {
-    state().lines.clear();
+    LogState& s = state();
+    const std::lock_guard lock(s.mutex);
+    s.lines.clear();
 }
 
 void Log::setEcho(bool echo) {
-    state().echo = echo;
+    LogState& s = state();
+    const std::lock_guard lock(s.mutex);
+    s.echo = echo;
 }
 
 namespace {

@@ -8,12 +8,14 @@
 namespace hx {
 
 // The engine log: printf-style lines to standard error, the last lines kept for the driver's dump.
+// Any thread may log (the saved-file writer reports failed saves from its own thread).
 class Log {
 public:
     static constexpr std::size_t kKeptLines = 300;
 
     static void write(const std::string& line);
-    [[nodiscard]] static const std::deque<std::string>& recentLines();
+    // A copy: lines may arrive from another thread meanwhile.
+    [[nodiscard]] static std::deque<std::string> recentLines();
     static void clearRecentLines();
     // When false, lines are only kept, not printed (tests keep their output readable).
     static void setEcho(bool echo);

@@ -1,5 +1,6 @@
 #include "game/app/HXAppDelegate.h"
 
+#include "engine/assets/SavedFileWriter.h"
 #include "engine/backends/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
@@ -29,6 +30,7 @@ HXAppDelegate::~HXAppDelegate() {
     hx::AudioEngine::shared().stopBackgroundMusic();
     hx::AudioEngine::resetShared();
     HXScriptInterpreter::setLoaderSceneFactory(nullptr);
+    hx::SavedFileWriter::shared().flush();
 }
 
 bool HXAppDelegate::applicationDidFinishLaunching() {
@@ -60,6 +62,9 @@ void HXAppDelegate::applicationDidEnterBackground() {
     HXGameManager* manager = HXGameManager::sharedGameManager();
     manager->saveCommonState();
     manager->saveCurrentProfile();
+    // The system may end a process in the background without warning: the saves are on the disk
+    // before the host's pause call returns.
+    hx::SavedFileWriter::shared().flush();
     hx::NotificationCenter::shared().postNotification("ShowMenu");
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/SavedFileWriter.h"
 #include "engine/backends/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Scheduler.h"
@@ -31,16 +32,17 @@ std::string savedFilePath(const std::string& fileName) {
     return error ? path : absolute.string();
 }
 
-// The whole saved file; empty when it is missing. Never shows a message to the player.
+// The whole saved file; empty when it is missing. Never shows a message to the player. Saves still
+// on their way to the disk are finished first, so the game never reads a file older than it wrote.
 std::vector<uint8_t> readSavedFile(const std::string& path) {
+    hx::SavedFileWriter::shared().flush();
     hx::FileUtils::shared().setPopupNotify(false);
     return hx::FileUtils::shared().getDataFromFile(path);
 }
 
+// Only the text is made here; the syncs that make the file durable cost the frame nothing.
 void writeSavedFile(const std::string& path, const pugi::xml_document& document) {
-    if (!hx::FileUtils::shared().writeFileAtomically(path, HXXmlValues::serialize(document))) {
-        hx::log("Could not save \"%s\"", path.c_str());
-    }
+    hx::SavedFileWriter::shared().write(path, HXXmlValues::serialize(document));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/SavedFileWriter.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/backends/audio/AudioEngine.h"
@@ -94,6 +95,8 @@ AndroidGame::AndroidGame(int width, int height)
 
 AndroidGame::~AndroidGame() {
     Director::shared().purge();
+    // The scenes purged saved themselves; the process may end right after this.
+    SavedFileWriter::shared().flush();
     Director::shared().setRenderer(nullptr);
     HXPlatformHelper::setHost(nullptr);
 }

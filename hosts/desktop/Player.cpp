@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/SavedFileWriter.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/backends/audio/AudioEngine.h"
 #include "engine/backends/audio/RecordingAudioEngine.h"
@@ -65,6 +66,7 @@ Player::Player(PlayerOptions options, PlayerBackends backends)
 }
 
 Player::~Player() {
+    SavedFileWriter::shared().flush();
     for (const std::string& name : ownSections_) {
         DumpRegistry::shared().remove(name);
     }
@@ -209,6 +211,8 @@ bool Player::writeScreenshot(const std::string& file) {
 }
 
 nlohmann::json Player::dump() {
+    // Whoever reads the dump may look at the saved files next: they hold every save made before it.
+    SavedFileWriter::shared().flush();
     return DumpRegistry::shared().dump();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/assets/BitmapFont.h"
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/SavedFileWriter.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/backends/audio/AudioEngine.h"
@@ -34,6 +35,8 @@ inline void resetGameSingletons() {
     HXGameManager::resetShared();
     HXActionManager::resetShared();
     AutoreleasePool::shared().drain();
+    // Last: the scenes released above save themselves, and no save may land in the next test.
+    SavedFileWriter::resetShared();
 }
 
 }  // namespace hx::testsupport

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "game/flow/HXLoader.h"
 #include "game/scene/HXLayer.h"
 #include "tests/game/flow/LoaderTestFixture.h"
+#include "tests/support/SavedFiles.h"
 
 namespace {
 
@@ -51,15 +50,11 @@ protected:
     }
 
     [[nodiscard]] std::string savedFile(const std::string& name) const {
-        std::ifstream in(root() / "save" / name, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return hx::testsupport::readSavedFile(root() / "save" / name);
     }
 
     void writeSaved(const std::string& name, const std::string& contents) const {
-        std::filesystem::create_directories(root() / "save");
-        std::ofstream(root() / "save" / name, std::ios::binary) << contents;
+        hx::testsupport::writeSavedFile(root() / "save" / name, contents);
     }
 
     HXRecordingPlatformHost host_{"ru"};

@@ -4,6 +4,7 @@
 #include "tests/game/scene/SceneTestFixture.h"
 #include "tests/support/DamagedVariants.h"
 #include "tests/support/ReaderExercises.h"
+#include "tests/support/SavedFiles.h"
 #include "tests/support/SeedCorpus.h"
 
 namespace {
@@ -159,7 +160,7 @@ TEST_F(DamagedSceneDescriptionTest, ADamagedSavedStateOfTheLocationRestoresWhatI
         SCOPED_TRACE(saved);
         HXGameManager& game = *HXGameManager::sharedGameManager();
         game.currentProfileName = "current";
-        std::ofstream(game.profilePath(), std::ios::binary) << saved;
+        hx::testsupport::writeSavedFile(game.profilePath(), saved);
         game.loadCurrentProfile();
         const Built built = buildAndLeave(kDescription);
         EXPECT_EQ(built.objects, 10U);

@@ -34,6 +34,7 @@
 #include "game/state/HXGameManager.h"
 #include "game/widgets/HXObject.h"
 #include "tests/support/GameTestWorld.h"
+#include "tests/support/SavedFiles.h"
 
 // A location built from a scene description written by the test: fresh singletons, a temporary
 // data root and writable directory, the display globals of a chosen screen, in-memory atlases
@@ -128,10 +129,7 @@ protected:
     }
 
     [[nodiscard]] std::string savedProfile() const {
-        std::ifstream in(root_ / "save" / "current_profile.xml", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return hx::testsupport::readSavedFile(root_ / "save" / "current_profile.xml");
     }
 
     // One frame of the engine's scheduler (actions, then updates).

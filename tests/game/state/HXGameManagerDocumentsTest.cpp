@@ -170,6 +170,21 @@ TEST_F(DocumentsTest, ProfileRoundTripRestoresEveryPart) {
         "</hints>\n");
 }
 
+// Saves reach the disk on the writer's thread; loading right after a save must still read it.
+TEST_F(DocumentsTest, LoadingRightAfterASaveReadsWhatWasSaved) {
+    manager().loadCommonState();
+    for (int round = 1; round <= 5; ++round) {
+        manager().timesStartSceneVisited = round;
+        manager().setVariable("round", std::to_string(round));
+        manager().saveCommonState();
+        manager().saveCurrentProfile();
+        HXGameManager::resetShared();
+        manager().loadCommonState();
+        EXPECT_EQ(manager().timesStartSceneVisited, round);
+        EXPECT_EQ(manager().getVariable("round"), round);
+    }
+}
+
 TEST_F(DocumentsTest, MalformedFilesKeepWhatParsedAndLogTheOutcome) {
     writeSaved("common_state.xml",
                "<current_profile_name value=\"current\"/><music_volume value=\"0.5\"/><sound_volume value=");
@@ -200,8 +215,8 @@ TEST_F(DocumentsTest, FailedWriteKeepsThePreviousFileAndIsLogged) {
 
     EXPECT_EQ(readSaved("common_state.xml"), commonBefore);
     EXPECT_EQ(readSaved("current_profile.xml"), profileBefore);
-    EXPECT_TRUE(logHas("Could not save \"" + (saveDir_ / "common_state.xml").string()));
-    EXPECT_TRUE(logHas("Could not save \"" + (saveDir_ / "current_profile.xml").string()));
+    EXPECT_TRUE(logHas("saving \"" + (saveDir_ / "common_state.xml").string() + "\" failed"));
+    EXPECT_TRUE(logHas("saving \"" + (saveDir_ / "current_profile.xml").string() + "\" failed"));
 }
 
 TEST_F(DocumentsTest, ReadOnlyDirectoryKeepsThePreviousFileAndIsLogged) {
@@ -214,9 +229,10 @@ TEST_F(DocumentsTest, ReadOnlyDirectoryKeepsThePreviousFileAndIsLogged) {
     std::filesystem::permissions(saveDir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     manager().hintStatus = 10;
     manager().saveCommonState();
-    std::filesystem::permissions(saveDir_, std::filesystem::perms::owner_all);
+    // Reading waits for the save, which meets the folder still read-only.
     EXPECT_EQ(readSaved("common_state.xml"), before);
-    EXPECT_TRUE(logHas("Could not save"));
+    std::filesystem::permissions(saveDir_, std::filesystem::perms::owner_all);
+    EXPECT_TRUE(logHas("failed, the previous file is kept"));
 }
 
 TEST_F(DocumentsTest, ClearProfileEmptiesTheDocumentButKeepsHintRecords) {

@@ -18,6 +18,7 @@
 #include "engine/runtime/Scheduler.h"
 #include "game/state/HXGameManager.h"
 #include "game/state/HXXmlValues.h"
+#include "tests/support/SavedFiles.h"
 
 // A fresh game manager over an empty writable directory and an empty data root, both temporary.
 class StateTest : public ::testing::Test {
@@ -42,6 +43,7 @@ protected:
     void TearDown() override {
         HXGameManager::resetShared();
         hx::AutoreleasePool::shared().drain();
+        hx::testsupport::finishSaves();
         std::error_code ignored;
         std::filesystem::permissions(saveDir_, std::filesystem::perms::owner_all, ignored);
         std::filesystem::remove_all(root_, ignored);
@@ -52,9 +54,15 @@ protected:
         return dynamic_cast<hx::RecordingAudioEngine&>(hx::AudioEngine::shared());
     }
 
-    [[nodiscard]] std::string readSaved(const std::string& name) const { return readFile(saveDir_ / name); }
-    void writeSaved(const std::string& name, const std::string& text) const { writeFile(saveDir_ / name, text); }
-    [[nodiscard]] bool savedExists(const std::string& name) const { return std::filesystem::exists(saveDir_ / name); }
+    [[nodiscard]] std::string readSaved(const std::string& name) const {
+        return hx::testsupport::readSavedFile(saveDir_ / name);
+    }
+    void writeSaved(const std::string& name, const std::string& text) const {
+        hx::testsupport::writeSavedFile(saveDir_ / name, text);
+    }
+    [[nodiscard]] bool savedExists(const std::string& name) const {
+        return hx::testsupport::savedFileExists(saveDir_ / name);
+    }
     void writeData(const std::string& name, const std::string& text) const { writeFile(dataDir_ / name, text); }
 
     static bool logHas(const std::string& line) {
