@@ -420,13 +420,4 @@ Image Gles2Renderer::captureFrame() {
     return image;
 }
 
-bool Gles2Renderer::writePng(const std::string& path) {
-    const Image frame = captureFrame();
-    if (frame.isEmpty()) {
-        log("Gles2Renderer: no frame to write to %s", path.c_str());
-        return false;
-    }
-    return frame.saveToPng(path);
-}
-
 }  // namespace hx

@@ -60,11 +60,10 @@ public:
     void beginFrame(Size viewSizeInPoints, Color4B clearColor) override;
     void drawQuads(Texture2D* texture, const TexturedQuad* quads, std::size_t count, BlendFunc blend) override;
     void endFrame() override;
-    bool writePng(const std::string& path) override;
 
     // The bound framebuffer's pixels (opaque RGBA, top row first), read with glReadPixels; empty
     // before the first frame. On a double-buffered surface call it before the buffers swap.
-    [[nodiscard]] Image captureFrame();
+    [[nodiscard]] Image captureFrame() override;
 
 private:
     struct Vertex {

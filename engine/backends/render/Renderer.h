@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/assets/Image.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 
@@ -39,8 +40,10 @@ public:
     // A null texture draws the quads in their colour alone.
     virtual void drawQuads(Texture2D* texture, const TexturedQuad* quads, std::size_t count, BlendFunc blend) = 0;
     virtual void endFrame() = 0;
-    // Writes the last frame as PNG; false when this renderer keeps no pixels.
-    virtual bool writePng(const std::string& /*path*/) { return false; }
+    // The last frame's pixels, top row first and opaque; empty when this renderer keeps none.
+    [[nodiscard]] virtual Image captureFrame() { return {}; }
+    // Writes the last frame as PNG; false (and logged) when there are no pixels or the file fails.
+    bool writePng(const std::string& path);
 
     [[nodiscard]] std::size_t drawCallsLastFrame() const { return lastDrawCalls_; }
     [[nodiscard]] std::size_t quadsLastFrame() const { return lastQuads_; }

@@ -323,13 +323,4 @@ Image SdlRenderer::captureFrame() {
     return image;
 }
 
-bool SdlRenderer::writePng(const std::string& path) {
-    const Image frame = captureFrame();
-    if (frame.isEmpty()) {
-        log("SdlRenderer: no frame to write to %s", path.c_str());
-        return false;
-    }
-    return frame.saveToPng(path);
-}
-
 }  // namespace hx

@@ -38,12 +38,11 @@ public:
     void beginFrame(Size viewSizeInPoints, Color4B clearColor) override;
     void drawQuads(Texture2D* texture, const TexturedQuad* quads, std::size_t count, BlendFunc blend) override;
     void endFrame() override;
-    bool writePng(const std::string& path) override;
 
     // Rasterises the recorded off-screen frame now, if not done yet (captureFrame does it too).
     void rasteriseRecordedFrame();
     // The last frame's pixels (opaque RGBA, top row first); empty before the first frame.
-    [[nodiscard]] Image captureFrame();
+    [[nodiscard]] Image captureFrame() override;
     [[nodiscard]] int outputWidth() const { return outputWidth_; }
     [[nodiscard]] int outputHeight() const { return outputHeight_; }
     [[nodiscard]] bool isOffscreen() const { return surface_ != nullptr; }
