@@ -26,7 +26,8 @@ public:
 
     // The game's writer: stores through FileUtils::writeFileAtomically.
     static SavedFileWriter& shared();
-    // Finishes every queued write of the shared writer and starts a fresh one.
+    // Finishes every queued write of the shared writer and starts a fresh one (between runs of the
+    // game in one process: no other thread may be using the writer meanwhile).
     static void resetShared();
 
     explicit SavedFileWriter(Store store);
