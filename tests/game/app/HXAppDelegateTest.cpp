@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/assets/FileUtils.h"
 #include "engine/base/Random.h"
 #include "engine/nodes/Scene.h"
 #include "game/app/HXAppDelegate.h"
@@ -183,6 +186,24 @@ TEST_F(HXAppDelegateTest, BackgroundOnALocationSavesItAndTheInventory) {
     const std::string profile = savedFile("current_profile.xml");
     EXPECT_NE(profile.find("name=\"hall\""), std::string::npos) << profile;
     EXPECT_NE(profile.find("<inventory"), std::string::npos) << profile;
+}
+
+// The system may end the process any time after the pause call returns: by then both files are on
+// the disk, read here with no wait for the writer, as a process killed at this moment leaves them.
+TEST_F(HXAppDelegateTest, BackgroundReturnsWithBothSavesOnTheDisk) {
+    app_->setFirstLocation("hall");
+    launchAndLoad();
+    HXGameManager* manager = HXGameManager::sharedGameManager();
+    manager->setVariable("door", "open");
+    manager->timesStartSceneVisited = 42;
+    app_->applicationDidEnterBackground();
+    const auto onDisk = [this](const std::string& name) {
+        const std::optional<std::vector<uint8_t>> bytes =
+            hx::FileUtils::shared().readFile((root() / "save" / name).string());
+        return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+    };
+    EXPECT_NE(onDisk("current_profile.xml").find("<variable name=\"door\" value=\"open\""), std::string::npos);
+    EXPECT_NE(onDisk("common_state.xml").find("<times_start_scene_visited value=\"42\""), std::string::npos);
 }
 
 TEST_F(HXAppDelegateTest, BackgroundDuringTheFadeFromALocationToTheLoaderSavesTheLocation) {
