@@ -2,43 +2,24 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/actions/ActionManager.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/nodes/Scene.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/NotificationCenter.h"
-#include "engine/runtime/Scheduler.h"
-#include "engine/runtime/TouchDispatcher.h"
 #include "game/app/HXGlobals.h"
 #include "game/hud/HXHUDLayer.h"
-#include "game/state/HXGameManager.h"
 #include "game/widgets/HXButton.h"
-#include "hosts/desktop/DumpRegistry.h"
 #include "hosts/desktop/HudDriverSections.h"
-#include "hosts/desktop/NodeResolverRegistry.h"
-#include "tests/support/GameTestWorld.h"
+#include "tests/desktop/DriverSectionsFixture.h"
 
 namespace hx::desktop {
 namespace {
 
 // The HUD's driver sections over a running scene with a HUD (no atlases: its sprites are empty).
-class HudDriverSectionsTest : public ::testing::Test {
+class HudDriverSectionsTest : public DriverSectionsTest {
 protected:
     void SetUp() override {
-        Log::setEcho(false);
-        reset();
-        Director::shared().setWinSize({1280, 800});
-        computeDisplayGlobals({1280, 800}, "En");
+        DriverSectionsTest::SetUp();
         HudDriverSections::add(dumps, resolvers);
     }
-
-    void TearDown() override {
-        reset();
-        resetDisplayGlobals();
-    }
-
-    static void reset() { testsupport::resetGameSingletons(); }
 
     static HXHUDLayer* runHud() {
         Scene* scene = Scene::create();
@@ -47,9 +28,6 @@ protected:
         Director::shared().runWithScene(scene);
         return hud;
     }
-
-    DumpRegistry dumps;
-    NodeResolverRegistry resolvers;
 };
 
 TEST_F(HudDriverSectionsTest, NullWithoutAHud) {

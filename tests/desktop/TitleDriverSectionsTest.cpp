@@ -2,46 +2,24 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/actions/ActionManager.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/nodes/Scene.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/NotificationCenter.h"
-#include "engine/runtime/Scheduler.h"
-#include "engine/runtime/TouchDispatcher.h"
 #include "game/app/HXGlobals.h"
 #include "game/flow/HXStartScene.h"
-#include "game/state/HXGameManager.h"
 #include "game/widgets/HXButton.h"
-#include "hosts/desktop/DumpRegistry.h"
-#include "hosts/desktop/NodeResolverRegistry.h"
 #include "hosts/desktop/TitleDriverSections.h"
-#include "tests/support/GameTestWorld.h"
+#include "tests/desktop/DriverSectionsFixture.h"
 
 namespace hx::desktop {
 namespace {
 
 // The title's `tap-node` names over a running title without data (its sprites are empty).
-class TitleDriverSectionsTest : public ::testing::Test {
+class TitleDriverSectionsTest : public DriverSectionsTest {
 protected:
     void SetUp() override {
-        Log::setEcho(false);
-        reset();
-        Director::shared().setWinSize({1280, 800});
-        computeDisplayGlobals({1280, 800}, "En");
+        DriverSectionsTest::SetUp();
         TitleDriverSections::add(dumps, resolvers);
     }
-
-    void TearDown() override {
-        reset();
-        resetDisplayGlobals();
-    }
-
-    static void reset() { testsupport::resetGameSingletons(); }
-
-    DumpRegistry dumps;
-    NodeResolverRegistry resolvers;
 };
 
 TEST_F(TitleDriverSectionsTest, NamesFieldsOfTheRunningTitleOnly) {
