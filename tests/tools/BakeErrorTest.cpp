@@ -158,4 +158,28 @@ TEST_F(BakeErrors, TheProgramExitsNonZeroWithTheMessage) {
 }
 
 }  // namespace
+// A room's manifest of its own: paths inside it are relative to it, and names stay unique across files.
+TEST_F(BakeErrors, IncludedManifestsBakeInPlace) {
+    sources.write("rooms/rock/art/r.svg", kSquare);
+    sources.write("rooms/rock/rock.xml",
+                  "<bake>\n<atlas name=\"rock\"><frame name=\"r.png\" svg=\"art/r.svg\"/></atlas>\n</bake>\n");
+    EXPECT_EQ(bake("<atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/a.svg\"/></atlas>\n"
+                   "<include src=\"rooms/rock/rock.xml\"/>"),
+              "");
+    EXPECT_TRUE(std::filesystem::exists(output.file("Textures/hd/rock-hd.png")));
+}
+
+TEST_F(BakeErrors, IncludeFaultsNameTheirFile) {
+    sources.write("loop.xml", "<bake>\n<include src=\"loop.xml\"/>\n</bake>\n");
+    sources.write("clash.xml",
+                  "<bake>\n<atlas name=\"b\"><frame name=\"a.png\" svg=\"art/a.svg\"/></atlas>\n</bake>\n");
+    const std::string loop = bake("<include src=\"loop.xml\"/>");
+    EXPECT_NE(loop.find("loop.xml:2"), std::string::npos) << loop;
+    EXPECT_NE(loop.find("includes itself"), std::string::npos) << loop;
+    const std::string clash =
+        bake("<atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/a.svg\"/></atlas>\n<include src=\"clash.xml\"/>");
+    EXPECT_NE(clash.find("clash.xml:2"), std::string::npos) << clash;
+    EXPECT_NE(clash.find("manifest.xml:2"), std::string::npos) << clash;
+}
+
 }  // namespace hx::bake

@@ -32,9 +32,18 @@ class ManifestReader {
 public:
     ManifestReader(const std::string& text, const std::string& path) : text_(text), path_(path) {
         baseDir_ = std::filesystem::path(path).parent_path().string();
+        includeChain_.insert(std::filesystem::weakly_canonical(path).string());
     }
 
     Manifest read() {
+        manifest_.path = path_;
+        readDocument();
+        return std::move(manifest_);
+    }
+
+private:
+    // Reads the entries of the current file, `<include>`d files in their place.
+    void readDocument() {
         pugi::xml_document document;
         const pugi::xml_parse_result parsed = document.load_buffer(text_.data(), text_.size());
         if (!parsed) {
@@ -45,19 +54,37 @@ public:
         if (!root) {
             throw BakeError(path_, "the manifest has no <bake> element");
         }
-        manifest_.path = path_;
         for (const pugi::xml_node& node : root.children()) {
             if (node.type() == pugi::node_element) {
                 readEntry(node);
             }
         }
-        return std::move(manifest_);
     }
 
-private:
+    // <include src="puzzles/rock.xml"/>: another manifest whose paths are relative to itself.
+    void readInclude(const pugi::xml_node& node) {
+        const std::string included = source(node, "src");
+        if (!includeChain_.insert(std::filesystem::weakly_canonical(included).string()).second) {
+            fail(node, "\"" + included + "\" includes itself");
+        }
+        const std::string includedText = readSourceFile(included);
+        ManifestReader nested(includedText, included);
+        nested.includeChain_ = includeChain_;
+        nested.frameNames_ = std::move(frameNames_);
+        nested.outputs_ = std::move(outputs_);
+        nested.manifest_ = std::move(manifest_);
+        nested.readDocument();
+        frameNames_ = std::move(nested.frameNames_);
+        outputs_ = std::move(nested.outputs_);
+        manifest_ = std::move(nested.manifest_);
+        includeChain_.erase(std::filesystem::weakly_canonical(included).string());
+    }
+
     void readEntry(const pugi::xml_node& node) {
         const std::string kind = node.name();
-        if (kind == "atlas") {
+        if (kind == "include") {
+            readInclude(node);
+        } else if (kind == "atlas") {
             readAtlas(node);
         } else if (kind == "image") {
             manifest_.images.push_back({source(node, "svg"), output(node), vars(node), where(node)});
@@ -221,6 +248,7 @@ private:
     Manifest manifest_;
     std::map<std::string, std::string> frameNames_;  // frame -> where first named
     std::map<std::string, std::string> outputs_;
+    std::set<std::string> includeChain_;  // files being read, to refuse an include cycle
 };
 
 }  // namespace
