@@ -435,6 +435,5 @@ const std::vector<HXAnimationCatalog::Entry>& HXAnimationCatalog::entries() {
 }
 
 HXAnimationCatalog::Context HXAnimationCatalog::contextFor(HXActionManager& manager, float storedK) {
-    const float compact = scaleFactor * 600 > 0.75f * screenSize.height ? 0.75f : 1.0f;
-    return {manager, scaleFactor, scaleFactor * spriteScale, storedK, compact};
+    return {manager, scaleFactor, scaleFactor * spriteScale, storedK, compactFactor()};
 }

@@ -76,3 +76,7 @@ void resetDisplayGlobals() {
     texturesLoaded.clear();
     nextScene.clear();
 }
+
+float compactFactor() {
+    return scaleFactor * 600 > 0.75f * screenSize.height ? 0.75f : 1.0f;
+}

@@ -26,5 +26,9 @@ extern std::string nextScene;
 // window of `size` points, and the interface font for `language`.
 void computeDisplayGlobals(hx::Size size, const std::string& language);
 
+// 0.75 on screens where 600 design points of height would take more than three quarters of the
+// screen (boards and animations shrink there), else 1.
+[[nodiscard]] float compactFactor();
+
 // Back to the values before launch (tests start fresh with this).
 void resetDisplayGlobals();

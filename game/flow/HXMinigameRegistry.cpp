@@ -2,10 +2,37 @@
 
 #include <utility>
 
-// Minigame classes register here as they land, one line each, for example:
-//   add(MinigameType::Lift, [](const std::string&) { return HXMinigameLift::scene(); });
-//   add(MinigameType::Weights, [](const std::string& name) { return HXMinigameWeights::sceneWithName(name); });
-void HXMinigameRegistry::registerBuiltInMinigames() {}
+#include "game/minigames/HXMinigameRock.h"
+#include "game/scene/HXLayer.h"
+
+namespace {
+
+template <class Minigame>
+HXMinigameRegistry::BoardReport boardReportOf() {
+    return [](const HXLayer& layer) -> nlohmann::json {
+        const auto* minigame = dynamic_cast<const Minigame*>(&layer);
+        return minigame != nullptr ? minigame->boardState() : nlohmann::json();
+    };
+}
+
+}  // namespace
+
+template <class Minigame>
+void HXMinigameRegistry::addBuiltIn(MinigameType type) {
+    add(
+        type, [](const std::string&) { return Minigame::scene(); }, boardReportOf<Minigame>());
+}
+
+template <class Minigame>
+void HXMinigameRegistry::addBuiltInByName(MinigameType type) {
+    add(
+        type, [](const std::string& name) { return Minigame::sceneWithName(name); }, boardReportOf<Minigame>());
+}
+
+// One line per minigame class.
+void HXMinigameRegistry::registerBuiltInMinigames() {
+    addBuiltIn<HXMinigameRock>(MinigameType::Rock);
+}
 
 HXMinigameRegistry& HXMinigameRegistry::shared() {
     static HXMinigameRegistry registry = [] {
@@ -17,7 +44,7 @@ HXMinigameRegistry& HXMinigameRegistry::shared() {
 }
 
 void HXMinigameRegistry::resetShared() {
-    shared().factories_.clear();
+    shared().entries_.clear();
     shared().registerBuiltInMinigames();
 }
 
@@ -56,16 +83,16 @@ std::optional<MinigameType> HXMinigameRegistry::minigameTypeFor(const std::strin
     return found->second;
 }
 
-void HXMinigameRegistry::add(MinigameType type, Factory factory) {
-    factories_[type] = std::move(factory);
+void HXMinigameRegistry::add(MinigameType type, Factory factory, BoardReport report) {
+    entries_[type] = {std::move(factory), std::move(report)};
 }
 
 void HXMinigameRegistry::remove(MinigameType type) {
-    factories_.erase(type);
+    entries_.erase(type);
 }
 
 bool HXMinigameRegistry::has(MinigameType type) const {
-    return factories_.contains(type);
+    return entries_.contains(type);
 }
 
 hx::Scene* HXMinigameRegistry::createScene(const std::string& locationName) const {
@@ -73,9 +100,21 @@ hx::Scene* HXMinigameRegistry::createScene(const std::string& locationName) cons
     if (!type) {
         return nullptr;
     }
-    const auto found = factories_.find(*type);
-    if (found == factories_.end() || !found->second) {
+    const auto found = entries_.find(*type);
+    if (found == entries_.end() || !found->second.factory) {
         return nullptr;
     }
-    return found->second(locationName);
+    return found->second.factory(locationName);
+}
+
+nlohmann::json HXMinigameRegistry::boardOf(const HXLayer& layer) const {
+    const std::optional<MinigameType> type = minigameTypeFor(layer.locationName);
+    if (!type) {
+        return nullptr;
+    }
+    const auto found = entries_.find(*type);
+    if (found == entries_.end() || !found->second.report) {
+        return nullptr;
+    }
+    return found->second.report(layer);
 }

@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 namespace hx {
 class Scene;
 }
+
+class HXLayer;
 
 // The numbering of the minigame locations by which the loader creates their scenes.
 enum class MinigameType : int32_t {
@@ -42,6 +45,8 @@ class HXMinigameRegistry {
 public:
     // Builds the minigame's scene; gets the location name (used by the classes created by name).
     using Factory = std::function<hx::Scene*(const std::string& locationName)>;
+    // The board of a running minigame as the driver's dump shows it; null for a layer of another class.
+    using BoardReport = std::function<nlohmann::json(const HXLayer& layer)>;
 
     // Filled with the built-in minigames on first use.
     static HXMinigameRegistry& shared();
@@ -52,16 +57,28 @@ public:
     [[nodiscard]] static std::map<std::string, MinigameType> minigameTypes();
     [[nodiscard]] static std::optional<MinigameType> minigameTypeFor(const std::string& locationName);
 
-    // Replaces the factory of `type`.
-    void add(MinigameType type, Factory factory);
+    // Replaces the factory (and the board report) of `type`.
+    void add(MinigameType type, Factory factory, BoardReport report = {});
     void remove(MinigameType type);
     [[nodiscard]] bool has(MinigameType type) const;
     // The minigame scene of `locationName`, or nullptr when the name is no minigame location or
     // its class has not registered.
     [[nodiscard]] hx::Scene* createScene(const std::string& locationName) const;
+    // The board of `layer` when it is the minigame of its location, else null.
+    [[nodiscard]] nlohmann::json boardOf(const HXLayer& layer) const;
 
 private:
-    void registerBuiltInMinigames();
+    struct Entry {
+        Factory factory;
+        BoardReport report;
+    };
 
-    std::map<MinigameType, Factory> factories_;
+    void registerBuiltInMinigames();
+    // A class the loader makes with `scene()`, and one it makes with `sceneWithName(name)`.
+    template <class Minigame>
+    void addBuiltIn(MinigameType type);
+    template <class Minigame>
+    void addBuiltInByName(MinigameType type);
+
+    std::map<MinigameType, Entry> entries_;
 };

@@ -49,10 +49,14 @@ std::string finishedPlacement(std::string name) {
 }  // namespace
 
 hx::Scene* HXLayer::sceneWithName(const std::string& name) {
+    return sceneWith([&name] { return createWithName(name); });
+}
+
+hx::Scene* HXLayer::sceneWith(const std::function<HXLayer*()>& createLocation) {
     hx::Scene* scene = hx::Scene::create();
     HXHUDLayer* hudLayer = HXHUDLayer::create();
     scene->addChild(hudLayer, kHudZOrder);
-    HXLayer* location = createWithName(name);
+    HXLayer* location = createLocation();
     location->setTag(kTag);
     scene->addChild(location, kZOrder, kTag);
     location->hud = hudLayer;

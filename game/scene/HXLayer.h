@@ -90,6 +90,9 @@ public:
 
     // The scene of a location: its HUD at z-order 20 and the location (tag 1) at z-order 10.
     static hx::Scene* sceneWithName(const std::string& name);
+    // The same scene around the layer `createLocation` makes. The HUD exists first but reaches the
+    // layer only once the layer is built, so nothing that builds a location may use it.
+    static hx::Scene* sceneWith(const std::function<HXLayer*()>& createLocation);
     // Autoreleased; logs the analytics event "Level_<name>_Start".
     static HXLayer* createWithName(const std::string& name);
 

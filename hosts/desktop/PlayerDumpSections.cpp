@@ -1,6 +1,7 @@
 #include "hosts/desktop/PlayerDumpSections.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/backends/render/Renderer.h"
 #include "engine/base/Log.h"
@@ -10,6 +11,7 @@
 #include "game/app/HXGlobals.h"
 #include "game/app/HXRecordingPlatformHost.h"
 #include "game/flow/HXLoader.h"
+#include "game/flow/HXMinigameRegistry.h"
 #include "game/scene/HXLayer.h"
 #include "game/scene/HXLayerDump.h"
 #include "game/state/HXGameManager.h"
@@ -63,6 +65,20 @@ json ofLocation() {
     return layer != nullptr ? section(*layer) : json::object();
 }
 
+// The running minigame: its location, its complete flag and its board (the class's own members),
+// or null when the running location is no minigame with a class.
+json minigame() {
+    const HXLayer* layer = location();
+    if (layer == nullptr) {
+        return nullptr;
+    }
+    json board = HXMinigameRegistry::shared().boardOf(*layer);
+    if (board.is_null()) {
+        return nullptr;
+    }
+    return {{"location", layer->locationName}, {"complete", layer->minigameComplete}, {"board", std::move(board)}};
+}
+
 json globals() {
     return {
         {"screenSize", {screenSize.width, screenSize.height}},
@@ -108,6 +124,7 @@ std::vector<std::string> PlayerDumpSections::addDefaults(DumpRegistry& registry,
     registry.addDefault("objects", ofLocation<HXLayerDump::objects>);
     registry.addDefault("closeups", ofLocation<HXLayerDump::closeups>);
     registry.addDefault("particles", ofLocation<HXLayerDump::particles>);
+    registry.addDefault("minigame", minigame);
     registry.addDefault("globals", globals);
     registry.addDefault("render", render);
     registry.addDefault("audio", [] { return HXGameManager::dumpAudioJson(); });

@@ -1,0 +1,134 @@
+#include "game/minigames/MinigameKit.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/actions/EaseInOut.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Repeat.h"
+#include "engine/actions/Sequence.h"
+#include "engine/nodes/Node.h"
+#include "game/scene/HXLayer.h"
+#include "game/widgets/HXObject.h"
+
+namespace MinigameKit {
+namespace {
+
+constexpr unsigned kEndless = 2147483647;
+constexpr uint8_t kOpaque = 255;
+constexpr float kSlideRate = 2;
+
+float distance(hx::Vec2 a, hx::Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+}  // namespace
+
+std::string pieceName(const std::string& stem, int number) {
+    return stem + std::to_string(number);
+}
+
+std::string pieceName(const std::string& stem, int number, int side) {
+    return pieceName(stem, number) + "_" + std::to_string(side);
+}
+
+hx::Node* piece(const HXLayer& layer, const std::string& name) {
+    return layer.nodeByName(name);
+}
+
+HXObject* pieceRecord(const HXLayer& layer, const std::string& name) {
+    return layer.objectByName(name);
+}
+
+bool isShowing(const HXLayer& layer, const std::string& boardName) {
+    const hx::Node* board = piece(layer, boardName);
+    return board != nullptr && board->isVisible();
+}
+
+bool isPresent(const HXLayer& layer, const std::string& name) {
+    const hx::Node* node = piece(layer, name);
+    return node != nullptr && node->getOpacity() == kOpaque;
+}
+
+hx::Vec2 toBoardSpace(const HXLayer& layer, const std::string& boardName, hx::Vec2 screenPoint) {
+    const hx::Node* board = piece(layer, boardName);
+    const hx::Node* parent = board != nullptr ? board->getParent() : nullptr;
+    return parent != nullptr ? parent->convertToNodeSpace(screenPoint) : screenPoint;
+}
+
+int firstHit(const HXLayer& layer, const std::string& stem, int first, int last, hx::Vec2 point) {
+    for (int number = first; number <= last; ++number) {
+        const hx::Node* node = piece(layer, pieceName(stem, number));
+        if (node != nullptr && node->getBoundingBox().containsPoint(point)) {
+            return number;
+        }
+    }
+    return 0;
+}
+
+int nearestHit(const HXLayer& layer, const std::string& stem, int first, int last, hx::Vec2 point, float bound) {
+    int nearest = 0;
+    float nearestDistance = bound;
+    for (int number = first; number <= last; ++number) {
+        const hx::Node* node = piece(layer, pieceName(stem, number));
+        if (node == nullptr || !node->getBoundingBox().containsPoint(point)) {
+            continue;
+        }
+        const float d = distance(node->getPosition(), point);
+        if (d < nearestDistance) {
+            nearest = number;
+            nearestDistance = d;
+        }
+    }
+    return nearest;
+}
+
+void startBlink(hx::Node* piece, uint8_t low, uint8_t high, float halfSeconds) {
+    if (piece == nullptr) {
+        return;
+    }
+    piece->runAction(hx::Repeat::create(
+        hx::Sequence::create(hx::FadeTo::create(halfSeconds, low), hx::FadeTo::create(halfSeconds, high)), kEndless));
+}
+
+void stopBlink(hx::Node* piece, float seconds) {
+    if (piece == nullptr) {
+        return;
+    }
+    piece->stopAllActions();
+    piece->runAction(hx::FadeTo::create(seconds, kOpaque));
+}
+
+void slide(hx::Node* piece, float seconds, hx::Vec2 target) {
+    if (piece == nullptr) {
+        return;
+    }
+    if (seconds == 0) {
+        piece->setPosition(target);
+        return;
+    }
+    piece->runAction(hx::EaseInOut::create(hx::MoveTo::create(seconds, target), kSlideRate));
+}
+
+void removePiece(const HXLayer& layer, const std::string& name, float seconds) {
+    if (hx::Node* node = piece(layer, name)) {
+        node->runAction(hx::FadeTo::create(seconds, 0));
+    }
+    if (HXObject* record = pieceRecord(layer, name)) {
+        record->shown = false;
+    }
+}
+
+void scheduleWinTest(HXLayer& layer, float seconds, std::function<void()> winTest) {
+    layer.runAfterDelay(seconds, std::move(winTest));
+}
+
+void finish(HXLayer& layer, const std::string& scriptName, Completion completion) {
+    if (completion == Completion::Recorded) {
+        layer.minigameComplete = true;
+    }
+    layer.runScript(layer.scriptNamed(scriptName));
+}
+
+}  // namespace MinigameKit
