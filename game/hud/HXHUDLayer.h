@@ -98,7 +98,7 @@ public:
     virtual void showInventory();
     virtual void hideInventory();
 
-    // --- hint flask and penalty (placeholders until the flask is built) ---
+    // --- hint flask and penalty (HXHintFlask) ---
     virtual void refillHint(float start);
     virtual void useHint();
     virtual void showHint();
@@ -109,7 +109,7 @@ public:
     virtual void showPunishment();
     virtual void hidePunishment();
 
-    // --- hidden-object task lists (placeholders until the task lists are built) ---
+    // --- hidden-object task lists (HXTaskLists) ---
     virtual void initHogLabels();
     virtual void setLabelAtPosition(int position, const std::string& text, bool special);
     virtual void changeLabelAtPosition(int position, const std::string& text, bool special);
