@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/support/TestNames.h"
 #include "tests/tools/TempFolder.h"
 #include "tools/hxbake/BakeError.h"
 #include "tools/hxbake/Baker.h"
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"target.xml:2", "\"later\""}},
         FaultCase{"unknown_synth", "<sound out=\"SFX/Sounds/a.wav\" synth=\"kazoo\"/>", {"manifest.xml:2", "kazoo"}},
         FaultCase{"sound_extension", "<sound out=\"SFX/Sounds/a.ogg\" synth=\"chime\"/>", {".wav, .mp3 or .MP3"}}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+    hx::test::CaseName());
 
 TEST_F(BakeErrors, MalformedManifestNamesTheLine) {
     sources.write("manifest.xml", "<bake>\n<atlas name=\"ui\">\n</bake>\n");

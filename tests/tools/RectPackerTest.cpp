@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "tests/support/TestNames.h"
 #include "tools/hxbake/RectPacker.h"
 
 namespace hx::bake {
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PackCase{"mixed_pot", manyMixedSizes(), {1, true, 4096}},
                     PackCase{"no_padding", {{30, 200}, {200, 30}, {30, 30}, {1, 1}}, {0, true, 4096}},
                     PackCase{"wide_and_tall", {{1000, 20}, {20, 600}, {500, 500}}, {2, false, 2048}}),
-    [](const testing::TestParamInfo<PackCase>& info) { return std::string(info.param.name); });
+    hx::test::CaseName());
 
 TEST(RectPacker, GivesTheSameLayoutEveryTime) {
     const auto first = packRects(manyMixedSizes(), {2, true, 4096});

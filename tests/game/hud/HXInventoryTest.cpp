@@ -8,6 +8,7 @@
 #include "engine/nodes/SpriteBatch.h"
 #include "game/widgets/HXSprite.h"
 #include "tests/game/hud/HUDTestFixture.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -232,7 +233,7 @@ TEST_F(InventoryTest, HiddenItemsCannotBeTapped) {
 TEST_F(InventoryTest, EleventhItemGoesRightOfTheTenth) {
     load("");
     for (int i = 0; i < 11; ++i) {
-        hud->addItem("i" + std::to_string(i));
+        hud->addItem(hx::test::numberedName("i", i));
     }
     run(0.25f);
     ASSERT_EQ(inventory().items.size(), 11u);

@@ -11,6 +11,7 @@
 #include "game/hud/HXHUDLayer.h"
 #include "game/scene/HXHintResolver.h"
 #include "tests/game/scene/SceneTestFixture.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -343,8 +344,7 @@ TEST_P(HintDecisionTest, GlowsAndChargeFollowTheRecords) {
               c.expectedLog.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.expectedLog});
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, HintDecisionTest, ::testing::ValuesIn(kDecisionCases),
-                         [](const ::testing::TestParamInfo<DecisionCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Records, HintDecisionTest, ::testing::ValuesIn(kDecisionCases), hx::test::CaseName());
 
 TEST_F(HintResolverTest, ShowHintNotificationResolvesTheHint) {
     enterHall();
@@ -492,7 +492,7 @@ TEST_P(MicroscopeRouteTest, MicroscopeLinkLeadsOnOnlyFromTheSecondLab) {
 INSTANTIATE_TEST_SUITE_P(Rooms, MicroscopeRouteTest,
                          ::testing::Values(MicroscopeCase{"SecondLab", "lab2", true},
                                            MicroscopeCase{"OtherLab", "lab3", false}),
-                         [](const ::testing::TestParamInfo<MicroscopeCase>& info) { return info.param.name; });
+                         hx::test::CaseName());
 
 TEST_F(HintResolverTest, StatueByRouteIsPassedOverOnceItHasFallen) {
     useNeighbours({{"hall", {"garden"}}, {"garden", {"statue"}}});
