@@ -1,5 +1,7 @@
 #include "game/hud/HXInventory.h"
 
+#include <algorithm>
+
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
@@ -253,6 +255,12 @@ void HXInventory::selectItemAtTap(hx::Vec2 layerPoint) {
     } else {
         selectItemAtPosition(nearest->getTag());
     }
+}
+
+bool HXInventory::itemSeenAt(hx::Vec2 world) const {
+    return std::any_of(items.begin(), items.end(), [world](const hx::RefPtr<HXSprite>& item) {
+        return item->getOpacity() > 0 && HXHUDNodes::containsWorldPoint(item.get(), world);
+    });
 }
 
 hx::Vec2 HXInventory::slotPosition(int slot) const {

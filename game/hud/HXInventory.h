@@ -51,6 +51,8 @@ public:
 
     // Tap rule 12: selects, moves or drops the selection by the item under `layerPoint`.
     void selectItemAtTap(hx::Vec2 layerPoint);
+    // Some item the player can see (not transparent) lies under the screen point `world`.
+    [[nodiscard]] bool itemSeenAt(hx::Vec2 world) const;
 
     // The centre of slot i, in HUD coordinates.
     [[nodiscard]] hx::Vec2 slotPosition(int slot) const;
