@@ -353,6 +353,26 @@ TEST_F(HintResolverTest, ShowHintNotificationResolvesTheHint) {
     EXPECT_EQ(hud_->calls, expand(kSpendAtVase));
 }
 
+// A sprite nested in another holds its position in its parent's space; the glows go where it
+// lies in the location, for a target of the main view and for the tool of a hidden-object record.
+TEST_F(HintResolverTest, GlowsOfNestedSpritesGoWhereTheSpritesAreShown) {
+    enterHall("", "", R"(<batch file="loc">
+        <sprite name="cabinet" frame="thing" x="400" y="300">
+            <sprite name="knob" frame="thing" x="12" y="8" active="true"/>
+            <sprite name="latch" frame="thing" x="30" y="2" active="true"/>
+        </sprite>
+    </batch>)");
+    const auto shown = [this](const std::string& name) {
+        const hx::Node& sprite = node(*layer_, name);
+        return HintRecordingHud::text(sprite.getParent()->convertToWorldSpace(sprite.getPosition()));
+    };
+    ASSERT_NE(shown("knob"), HintRecordingHud::text(node(*layer_, "knob").getPosition()));
+    addRecords({{.item = "knob", .tool = "latch", .hogHint = true}});
+    layer_->showHint();
+    EXPECT_EQ(hud_->calls, (std::vector<std::string>{"itemGlow " + shown("latch"), "glow " + shown("knob"), "useHint",
+                                                     "refillHint 0"}));
+}
+
 TEST_F(HintResolverTest, BusyLocationSwallowsTheRequest) {
     enterHall();
     addRecords({{.item = "vase"}});
