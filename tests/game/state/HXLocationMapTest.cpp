@@ -151,16 +151,18 @@ TEST_F(LocationMapTest, MissingListGivesEmptyMapAndNoRoutes) {
     EXPECT_EQ(manager().findPath("hall", "garden"), "fuckup");
 }
 
-TEST_F(LocationMapTest, MissingOrBrokenDescriptionsGiveEmptyListsAndTheRestIsRead) {
+// A broken description gives the links of what parsed before the damage, as its location's
+// builder shows them; missing, empty and unreadable ones give none.
+TEST_F(LocationMapTest, MissingOrBrokenDescriptionsGiveWhatParsedAndTheRestIsRead) {
     writeList("gone.xml broken.xml text.xml empty.xml hall.xml");
     writeData("Scenes/broken.xml", "<scene type=\"1\"/>\n<aux>\n" + arrow("lost") + "<sprite type=");
     writeData("Scenes/text.xml", "not xml at all <<<");
     writeData("Scenes/empty.xml", "");
     writeScene("hall.xml", arrow("garden"));
 
-    EXPECT_EQ(filled(), (Neighbours{{"gone", {}}, {"broken", {}}, {"text", {}}, {"empty", {}}, {"hall", {"garden"}}}));
-    EXPECT_TRUE(logHas("broken.xml"));
-    EXPECT_TRUE(logHas("read as empty"));
+    EXPECT_EQ(filled(),
+              (Neighbours{{"gone", {}}, {"broken", {"lost"}}, {"text", {}}, {"empty", {}}, {"hall", {"garden"}}}));
+    EXPECT_TRUE(logHas("broken.xml: "));
 }
 
 TEST_F(LocationMapTest, LinksOfOneDescriptionDoNotCarryOverToAMissingNextOne) {
