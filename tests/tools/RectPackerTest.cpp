@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/support/TestNames.h"
@@ -86,6 +87,28 @@ TEST(RectPacker, GivesTheSameLayoutEveryTime) {
         EXPECT_EQ(first->rects[i].x, second->rects[i].x);
         EXPECT_EQ(first->rects[i].y, second->rects[i].y);
     }
+}
+
+// Many GLES2 devices take no texture over 2048 pixels a side: that is the default limit, and a
+// larger one is asked for on purpose.
+TEST(RectPacker, KeepsAtlasesWithinTheDeviceLimitUnlessAskedForMore) {
+    EXPECT_EQ(PackOptions().maxSide, 2048);
+    for (const bool powerOfTwo : {true, false}) {
+        SCOPED_TRACE(powerOfTwo ? "power of two" : "any size");
+        EXPECT_FALSE(packRects({{2100, 10}}, {2, powerOfTwo, PackOptions().maxSide}).has_value());
+        EXPECT_FALSE(packRects(std::vector<PackSize>(5, {1000, 1000}), {2, powerOfTwo, 2048}).has_value());
+        const auto larger = packRects(std::vector<PackSize>(5, {1000, 1000}), {2, powerOfTwo, 4096});
+        ASSERT_TRUE(larger.has_value());
+        EXPECT_GT(std::max(larger->atlasWidth, larger->atlasHeight), 2048);
+    }
+}
+
+// An atlas of any size is as small as the rectangles allow: nine equal squares make a 3 x 3 block.
+TEST(RectPacker, AnAtlasOfAnySizeHugsItsRectangles) {
+    const auto result = packRects(std::vector<PackSize>(9, {96, 96}), {2, false, 2048});
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->atlasWidth, 300);
+    EXPECT_EQ(result->atlasHeight, 300);
 }
 
 TEST(RectPacker, RefusesWhatDoesNotFit) {
