@@ -177,8 +177,8 @@ void HXHUDDialogs::showRateWindow() {
 void HXHUDDialogs::hideRatewindow() {
     HXHUDNodes::showWindowParts({hud_.rateWindow, hud_.rateText},
                                 {hud_.rateYesButton, hud_.rateNoButton, hud_.rateLaterButton}, false);
-    hud_.hideBlackScreen();
     hud_.rateShown = false;
+    hud_.hideBlackScreen();
 }
 
 void HXHUDDialogs::showExitTab() {

@@ -1,5 +1,7 @@
 #include "game/hud/HXHUDLayer.h"
 
+#include <algorithm>
+
 #include "engine/actions/Actions.h"
 #include "engine/actions/ProgressActions.h"
 #include "engine/assets/SpriteFrame.h"
@@ -310,6 +312,10 @@ void HXHUDLayer::showBlackScreen() {
 }
 
 void HXHUDLayer::hideBlackScreen() {
+    // The dim lies under every open window: closing one of two keeps it.
+    if (windowOpen()) {
+        return;
+    }
     HXHUDNodes::fadeTo(blackScreen, kWindowFadeSeconds, 0);
 }
 
@@ -484,10 +490,14 @@ bool HXHUDLayer::dispatchToWindows(hx::Vec2 world) {
                         {mainMenuButton, kMainMenuBusySeconds, {}, [this] { gotoStartScene(); }}});
         return true;  // the menu is the top window
     }
-    // A tap beside the exit window's buttons goes on to the HUD's controls.
-    return exitShown && pressHitButton(exitWindow, world,
-                                       {{exitYesButton, kButtonBusySeconds, {}, [this] { exitGame(); }},
-                                        {exitNoButton, kButtonBusySeconds, {}, [this] { hideExitTab(); }}});
+    if (exitShown) {
+        pressHitButton(exitWindow, world,
+                       {{exitYesButton, kButtonBusySeconds, {}, [this] { exitGame(); }},
+                        {exitNoButton, kButtonBusySeconds, {}, [this] { hideExitTab(); }}});
+    }
+    // A tap beside an open window's buttons, or on a window still fading in, reaches no control
+    // under it.
+    return windowOpen();
 }
 
 bool HXHUDLayer::dispatchToControls(hx::Vec2 world) {
@@ -516,6 +526,25 @@ bool HXHUDLayer::dispatchToControls(hx::Vec2 world) {
         return true;
     }
     return false;
+}
+
+bool HXHUDLayer::windowOpen() const {
+    return menuShown || optionsShown || journalShown || exitShown || rateShown;
+}
+
+bool HXHUDLayer::ownsTap(hx::Vec2 world) const {
+    if (windowOpen()) {
+        return true;
+    }
+    if (hudHidden) {
+        return false;
+    }
+    const auto seenAt = [world](const hx::Node* control) {
+        return control != nullptr && control->isVisible() && control->getOpacity() > 0 &&
+               HXHUDNodes::containsWorldPoint(control, world);
+    };
+    const std::initializer_list<const hx::Node*> controls = {menuButton, hintButton, flaskLevel, diaryClosed};
+    return std::any_of(controls.begin(), controls.end(), seenAt) || inventory.itemSeenAt(world);
 }
 
 bool HXHUDLayer::pressHitButton(const hx::Node* window, hx::Vec2 world, std::initializer_list<ButtonAction> buttons) {
@@ -581,6 +610,11 @@ void HXHUDLayer::onBackKey() {
 }
 
 void HXHUDLayer::showMenu(hx::Ref* /*object*/) {
+    // A window open when the game went to the background is still open on return; a menu over it
+    // would lie under the taps the open window takes.
+    if (windowOpen()) {
+        return;
+    }
     auto* location =
         getParent() != nullptr ? dynamic_cast<HXLayer*>(getParent()->getChildByTag(kLocationLayerTag)) : nullptr;
     if (location != nullptr && location->sceneType == HXLayer::SceneType::Plain) {

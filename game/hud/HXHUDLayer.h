@@ -98,7 +98,7 @@ public:
     virtual void showInventory();
     virtual void hideInventory();
 
-    // --- hint flask and penalty (placeholders until the flask is built) ---
+    // --- hint flask and penalty (HXHintFlask) ---
     virtual void refillHint(float start);
     virtual void useHint();
     virtual void showHint();
@@ -109,7 +109,7 @@ public:
     virtual void showPunishment();
     virtual void hidePunishment();
 
-    // --- hidden-object task lists (placeholders until the task lists are built) ---
+    // --- hidden-object task lists (HXTaskLists) ---
     virtual void initHogLabels();
     virtual void setLabelAtPosition(int position, const std::string& text, bool special);
     virtual void changeLabelAtPosition(int position, const std::string& text, bool special);
@@ -135,7 +135,7 @@ public:
     void addRateWindow();
     void showMenu();
     void hideMenu();
-    // The observer of "ShowMenu".
+    // The observer of "ShowMenu": opens the menu in a plain location unless a window is open.
     void showMenu(hx::Ref* object);
     void showOptions();
     void hideOptions();
@@ -146,6 +146,15 @@ public:
     void hideExitTab();
     void exitGame();
     void gotoStartScene();
+
+    // One of the windows (menu, options, journal, exit, rating) is open: from the start of its
+    // opening fade to the start of its closing fade. Only the open windows' buttons react then.
+    [[nodiscard]] bool windowOpen() const;
+    // Whether the tap at screen point `world` is the HUD's, so the location must not take it as
+    // well: every tap while a window is open, and a tap on a control or item the player sees,
+    // whether or not the HUD can act on it now (busy, flask not full). The location asks this of
+    // its HUD before it runs a tap; both layers hear every touch.
+    [[nodiscard]] bool ownsTap(hx::Vec2 world) const;
 
     // Touch begin: turns the journal's page. Touch end: the tap dispatch. Back key: closes the top
     // window or asks the location.
@@ -244,7 +253,8 @@ private:
     void placeProfText(const std::string& key);
     [[nodiscard]] float profTextScale() const;
 
-    // Tap rules 2 to 6 (windows) and 8 to 11 (HUD controls): true when the rule took the tap.
+    // Tap rules 2 to 6 (windows) and 8 to 11 (HUD controls): true when the rule took the tap. An
+    // open window takes every tap, so the controls under it do not react.
     bool dispatchToWindows(hx::Vec2 world);
     bool dispatchToControls(hx::Vec2 world);
     // A window button: its busy period, what happens at the tap and what 0.2 s later.

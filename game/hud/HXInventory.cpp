@@ -1,6 +1,9 @@
 #include "game/hud/HXInventory.h"
 
+#include <algorithm>
+
 #include "engine/actions/Actions.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/SpriteBatch.h"
@@ -151,7 +154,7 @@ void HXInventory::selectItemAtPosition(int slot) {
     itemHighlight->setRotation(0);
     itemHighlight->setOpacity(HXHUDNodes::kOpaque);
     pulse(item, kSelectPulseFactor, kPulseHalfSeconds);
-    itemHighlight->setPosition(item->getPosition());
+    itemHighlight->setPosition(slotPosition(slot));  // where an item still flying in comes to rest
     itemHighlight->setOpacity(0);
     HXHUDNodes::fadeTo(itemHighlight, kFadeSeconds, HXHUDNodes::kOpaque);
 
@@ -203,7 +206,8 @@ void HXInventory::hintItemAtPosition(int slot) {
     selectedItemIndex = kNoSelection;
     selectedItemName = HXItemNames::kNone;
     itemHighlight->stopActionByTag(kBlinkActionTag);
-    itemHighlight->setPosition(items[static_cast<std::size_t>(slot)]->getPosition());
+    // The slot, not the item's position: an item still flying in or sliding over is on its way there.
+    itemHighlight->setPosition(slotPosition(slot));
     itemHighlight->setOpacity(0);
     hx::Action* blink = hx::Repeat::create(
         hx::Sequence::create(hx::FadeTo::create(kBlinkHalfSeconds, 255), hx::FadeTo::create(kBlinkHalfSeconds, 0)),
@@ -255,6 +259,12 @@ void HXInventory::selectItemAtTap(hx::Vec2 layerPoint) {
     }
 }
 
+bool HXInventory::itemSeenAt(hx::Vec2 world) const {
+    return std::any_of(items.begin(), items.end(), [world](const hx::RefPtr<HXSprite>& item) {
+        return item->getOpacity() > 0 && HXHUDNodes::containsWorldPoint(item.get(), world);
+    });
+}
+
 hx::Vec2 HXInventory::slotPosition(int slot) const {
     return {hud_.panel->getPositionX() + (static_cast<float>(slot) - kCentreSlot) * slotStep(),
             kRowHeightFraction * panelSize().height};
@@ -278,7 +288,15 @@ HXSprite* HXInventory::findItem(const std::string& name) const {
 }
 
 HXSprite* HXInventory::makeItem(const std::string& name, hx::Vec2 position) {
-    HXSprite* item = HXSprite::createWithSpriteFrameName((name + "_item.png").c_str());
+    const std::string frame = name + "_item.png";
+    HXSprite* item = HXSprite::createWithSpriteFrameName(frame.c_str());
+    hx::Texture2D* atlas = itemBatch->getTexture();
+    if (item->getTexture() != atlas) {
+        // The batch would refuse the sprite, and an item outside the tree could never be removed.
+        // It keeps its slot, drawn as nothing, so the row and the saved form stay as the scripts left them.
+        hx::log("HXHUDLayer: the items atlas has no picture %s; the item keeps its slot without one", frame.c_str());
+        item->initWithTexture(atlas, hx::Rect(), false);
+    }
     item->setPosition(position);
     item->setScale(HXHUDNodes::standardScale());
     item->objectName = name;

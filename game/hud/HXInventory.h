@@ -18,7 +18,8 @@ class HXHUDLayer;
 // The HUD's row of picked-up items on its bottom panel: adding (flying in or pulsing in its
 // slot), removal in two steps, selection with the rotating highlight and the item's shown name,
 // hint blinks and the saved form kept by the game manager. An item's node tag is always its
-// index in `items`, which is its slot.
+// index in `items`, which is its slot. An item whose picture the items atlas lacks is logged and
+// takes its slot as an empty sprite, so it is removed and saved like any other.
 class HXInventory {
 public:
     static constexpr int kNoSelection = -1;
@@ -51,6 +52,8 @@ public:
 
     // Tap rule 12: selects, moves or drops the selection by the item under `layerPoint`.
     void selectItemAtTap(hx::Vec2 layerPoint);
+    // Some item the player can see (not transparent) lies under the screen point `world`.
+    [[nodiscard]] bool itemSeenAt(hx::Vec2 world) const;
 
     // The centre of slot i, in HUD coordinates.
     [[nodiscard]] hx::Vec2 slotPosition(int slot) const;

@@ -32,15 +32,6 @@ constexpr float kGlowTurnDegrees = 720.0f;
 constexpr float kGlowStartScale = 0.1f;
 constexpr float kGlowEndScale = 3.5f;
 
-// The node's position in the coordinates of `layer` (objects may sit inside other sprites).
-hx::Vec2 positionInLayer(const hx::Node& node, const hx::Node& layer) {
-    const hx::Node* parent = node.getParent();
-    if (parent == nullptr || parent == &layer) {
-        return node.getPosition();
-    }
-    return layer.convertToNodeSpace(parent->convertToWorldSpace(node.getPosition()));
-}
-
 }  // namespace
 
 HXHiddenObjectTask::HXHiddenObjectTask(HXLayer& layer) : layer_(layer) {}
@@ -90,7 +81,7 @@ void HXHiddenObjectTask::takeFoundObject(hx::Node* found) {
     record->active = false;
     record->shown = false;
     HXGameManager::sharedGameManager()->playEffect("hog_effect");
-    itemFound(positionInLayer(*found, layer_));
+    itemFound(layer_.positionInLayer(*found));
 }
 
 void HXHiddenObjectTask::findSimpleObject(hx::Node* found) {

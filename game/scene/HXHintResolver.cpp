@@ -35,7 +35,7 @@ void HXHintResolver::showHint() {
         return;
     }
     if (hx::Node* target = hiddenObjectTarget()) {
-        pointAndSpend(target->getPosition());
+        pointAndSpend(layer_.positionInLayer(*target));
         return;
     }
     decide(collectCandidates());
@@ -183,18 +183,18 @@ void HXHintResolver::showCloseupTarget(const Candidates& candidates) {
         spendCharge();
         return;
     }
-    const hx::Vec2 position = candidates.closeupTarget->getPosition();
+    const hx::Vec2 position = layer_.positionInLayer(*candidates.closeupTarget);
     hud_->hintItemWithName(candidates.closeupTool);
     pointAndSpend(position);
 }
 
 void HXHintResolver::showMainTarget(const Candidates& candidates) {
     hx::log("%s", kMainTargetLog);
-    const hx::Vec2 position = candidates.mainTarget->getPosition();
+    const hx::Vec2 position = layer_.positionInLayer(*candidates.mainTarget);
     closeOpenCloseup();
     if (candidates.mainHogHint) {
         layer_.deselectSprite();
-        hud_->itemHintPosition = candidates.mainToolSprite->getPosition();
+        hud_->itemHintPosition = layer_.positionInLayer(*candidates.mainToolSprite);
         hud_->showItemHint();
     } else {
         hud_->hintItemWithName(candidates.mainTool);
@@ -204,7 +204,7 @@ void HXHintResolver::showMainTarget(const Candidates& candidates) {
 
 void HXHintResolver::showWay(const hx::Node& sprite, const char* logLine) {
     hx::log("%s", logLine);
-    const hx::Vec2 position = sprite.getPosition();
+    const hx::Vec2 position = layer_.positionInLayer(sprite);
     closeOpenCloseup();
     layer_.centerView();
     hud_->sceneHintPosition = position;

@@ -18,6 +18,8 @@ class HXLayer;
 // can act on without moving (the open close-up, then the main view) over the way to one (the
 // sprite opening another close-up, the link to a hidden-object location, the link one step along
 // the route to another location). Only a target in this location spends the flask's charge.
+// The glows go where the target lies in the location (a sprite nested in another sprite is
+// converted through its parents), which is on screen once the view is centred.
 class HXHintResolver {
 public:
     // The log lines of the decision, one per kind of answer.

@@ -403,3 +403,11 @@ HXObject* HXLayer::objectOf(hx::Node* node) {
 const HXObject* HXLayer::objectOf(const hx::Node* node) {
     return dynamic_cast<const HXObject*>(node);
 }
+
+hx::Vec2 HXLayer::positionInLayer(const hx::Node& node) const {
+    const hx::Node* parent = node.getParent();
+    if (parent == nullptr || parent == this) {
+        return node.getPosition();
+    }
+    return convertToNodeSpace(parent->convertToWorldSpace(node.getPosition()));
+}

@@ -190,6 +190,9 @@ public:
     // The game record of a scene node (an HXSprite or HXLabel), or nullptr.
     [[nodiscard]] static HXObject* objectOf(hx::Node* node);
     [[nodiscard]] static const HXObject* objectOf(const hx::Node* node);
+    // Where a scene node lies in the layer's own coordinates; a sprite nested in another sprite
+    // is converted through its parents. With the view centred these are also screen points.
+    [[nodiscard]] hx::Vec2 positionInLayer(const hx::Node& node) const;
 
     // --- fields, in declaration order ---
     SceneType sceneType = SceneType::Plain;

@@ -9,7 +9,6 @@
 #include "engine/actions/Repeat.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/nodes/ParticleSystem.h"
@@ -18,6 +17,7 @@
 #include "game/app/HXGlobals.h"
 #include "game/scene/ScriptText.h"
 #include "game/state/HXGameManager.h"
+#include "game/state/HXXmlValues.h"
 #include "game/widgets/HXButton.h"
 #include "game/widgets/HXLabel.h"
 #include "game/widgets/HXSprite.h"
@@ -115,10 +115,7 @@ std::vector<std::string> HXSceneBuilder::wordsOf(const std::string& text) {
 HXSceneBuilder::HXSceneBuilder(HXLayer& layer) : layer_(layer) {}
 
 void HXSceneBuilder::readDescription(const std::string& name, pugi::xml_document& document) {
-    const std::string path = hx::FileUtils::shared().fullPathForFilename("Scenes/" + name + ".xml");
-    const std::vector<uint8_t> bytes = hx::FileUtils::shared().getDataFromFile(path);
-    const pugi::xml_parse_result result = document.load_buffer(bytes.data(), bytes.size());
-    hx::log("%s: %s", path.c_str(), result.description());
+    HXXmlValues::readFile(document, "Scenes/" + name + ".xml");
 }
 
 void HXSceneBuilder::build(const pugi::xml_document& document) {

@@ -31,7 +31,8 @@ public:
 
     explicit HXSceneBuilder(HXLayer& layer);
 
-    // Reads and parses "Scenes/<name>.xml"; the parse outcome is logged, a bad file reads as empty.
+    // Reads and parses "Scenes/<name>.xml" (HXXmlValues::readFile): the outcome is logged, a damaged
+    // file keeps what parsed, as the location map reads it.
     static void readDescription(const std::string& name, pugi::xml_document& document);
     // Everything from the scene type to the named scripts.
     void build(const pugi::xml_document& document);

@@ -31,19 +31,6 @@ bool contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
 
-// Parses the description named by a list entry into `document`; malformed text reads as empty.
-void readDescription(const std::string& fileName, pugi::xml_document& document) {
-    hx::FileUtils& files = hx::FileUtils::shared();
-    const std::string path = files.fullPathForFilename(kScenesFolder + fileName);
-    const std::vector<uint8_t> bytes = files.getDataFromFile(path);
-    const pugi::xml_parse_result result = HXXmlValues::parse(document, bytes);
-    // A missing file is logged by the file utilities and already reads as empty.
-    if (!result && !bytes.empty()) {
-        hx::log("%s: %s at offset %td, read as empty", path.c_str(), result.description(), result.offset);
-        document.reset();
-    }
-}
-
 std::string joinedWithSpaces(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names) {
@@ -58,7 +45,8 @@ HXLocationMap::Neighbours HXLocationMap::read() {
     Neighbours neighbours;
     pugi::xml_document description;
     for (const std::string& fileName : wordsOf(readFileText(kSceneListFile))) {
-        readDescription(fileName, description);
+        // Read as the location's builder reads it: a damaged description leads where its arrows do.
+        HXXmlValues::readFile(description, kScenesFolder + fileName);
         std::vector<std::string> links = linksOf(description, fileName);
         const std::string key = locationKey(fileName);
         hx::log("%s %s", key.c_str(), joinedWithSpaces(links).c_str());

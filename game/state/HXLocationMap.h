@@ -20,7 +20,8 @@ public:
     static constexpr const char* kNoRoute = "fuckup";
 
     // Reads the location list and every description it names, logging each location's links.
-    // A missing list gives an empty map; a missing or malformed description an empty list.
+    // A missing list gives an empty map, a missing description an empty list; a damaged one gives
+    // the links of what parsed, which are the arrows its location shows.
     [[nodiscard]] static Neighbours read();
 
     // The links that lead to other locations among the "sprite" children of the first top-level

@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -94,6 +95,14 @@ pugi::xml_parse_result HXXmlValues::parse(pugi::xml_document& document, const st
         hx::log("XML document nests deeper than %d levels; read as empty", kMaxDepth);
         document.reset();
     }
+    return result;
+}
+
+pugi::xml_parse_result HXXmlValues::readFile(pugi::xml_document& document, const std::string& file) {
+    hx::FileUtils& files = hx::FileUtils::shared();
+    const std::string path = files.fullPathForFilename(file);
+    const pugi::xml_parse_result result = parse(document, files.getDataFromFile(path));
+    hx::log("%s: %s", path.c_str(), result.description());
     return result;
 }
 

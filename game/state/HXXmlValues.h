@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-// How the saved documents write and read their values, and how they go to and from bytes.
+// How the saved documents write and read their values, and how documents go to and from bytes
+// and are read from the data files.
 class HXXmlValues {
 public:
     // Values as text: floats "%g", integers "%d", booleans "true" / "false".
@@ -29,6 +30,11 @@ public:
     // Parses the bytes with the default options; an empty buffer gives an empty document, and so
     // does one nested deeper than 100 levels (logged).
     static pugi::xml_parse_result parse(pugi::xml_document& document, const std::vector<uint8_t>& bytes);
+    // Reads the data file `file` (resolved by the file utilities) as `parse` does and logs the
+    // outcome as "<full path>: <description>". A damaged document keeps what parsed before the
+    // damage, so every reader of one file (a location's builder and the location map) sees the
+    // same elements; a missing file reads as empty.
+    static pugi::xml_parse_result readFile(pugi::xml_document& document, const std::string& file);
     // The document as the library writes it by default, one tab per level.
     static std::string serialize(const pugi::xml_document& document);
 };

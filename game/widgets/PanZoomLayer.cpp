@@ -309,8 +309,7 @@ void PanZoomLayer::resetDrag() {
 // --- touches ---
 
 bool PanZoomLayer::hudWindowShown() const {
-    return hud != nullptr &&
-           (hud->menuShown || hud->optionsShown || hud->journalShown || hud->exitShown || hud->rateShown);
+    return hud != nullptr && hud->windowOpen();
 }
 
 bool PanZoomLayer::inHudBand(hx::Vec2 screenPoint) {
@@ -423,7 +422,9 @@ void PanZoomLayer::passTapOn(const std::vector<hx::Touch*>& ended) {
         return;
     }
     const hx::Vec2 p = touches[0]->getLocation();
-    if (filterHudTaps && (p.y <= kHudBandFraction * screenSize.height || hudWindowShown())) {
+    // The HUD decides which taps are its own (an open window, a control or item above the band);
+    // the location hears every touch first and leaves those alone.
+    if (filterHudTaps && (p.y <= kHudBandFraction * screenSize.height || (hud != nullptr && hud->ownsTap(p)))) {
         return;
     }
     processTouch(p);

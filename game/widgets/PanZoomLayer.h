@@ -15,7 +15,8 @@ class HXHUDLayer;
 // The base of every location: one finger drags the layer, two fingers zoom it, the layer keeps
 // covering its bounds, and a short single touch becomes a tap for the subclass (`processTouch`).
 // It also couples the location to its HUD: a busy guard that marks the HUD busy too, and a filter
-// that keeps taps in the HUD's bottom band or under an open HUD window away from the scene.
+// that keeps taps in the HUD's bottom band, and those the HUD owns (HXHUDLayer::ownsTap: any tap
+// under an open window, or on a HUD control above the band), away from the scene.
 //
 // Screen points are the engine's (origin bottom left); the band and drag thresholds are
 // fractions of the display global `screenSize`.
@@ -122,7 +123,7 @@ public:
     HXHUDLayer* hud = nullptr;  // the scene's HUD; set by the scene builder
     bool busy = false;          // input guard (setBusy)
     bool panZoomEnabled = false;
-    bool filterHudTaps = false;  // taps in the HUD's band or under an open HUD window do not reach processTouch
+    bool filterHudTaps = false;  // taps in the HUD's band or that the HUD owns do not reach processTouch
     hx::Rect panBoundsRect;      // the area to cover; all zero: no bounds
 
 protected:

@@ -9,6 +9,7 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/Image.h"
+#include "engine/base/Log.h"
 #include "tests/support/GameSingletons.h"
 
 // What the game's test fixtures share: every engine and game singleton started afresh
@@ -28,6 +29,16 @@ inline std::filesystem::path makeTestFolders(const std::string& prefix) {
     FileUtils::shared().setWritablePath((root / "save").string());
     FileUtils::shared().setPopupNotify(false);
     return root;
+}
+
+// Some line of the engine log kept so far holds `text`.
+inline bool logHas(const std::string& text) {
+    for (const std::string& line : Log::recentLines()) {
+        if (line.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // A monospaced bitmap font at `fontName` under `dataRoot`: letters, digits and "_:./" 8 x 12,

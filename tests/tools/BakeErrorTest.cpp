@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/support/TestNames.h"
 #include "tests/tools/TempFolder.h"
 #include "tools/hxbake/BakeError.h"
 #include "tools/hxbake/Baker.h"
@@ -19,6 +20,7 @@ class BakeErrors : public testing::Test {
 protected:
     void SetUp() override {
         sources.write("art/a.svg", kSquare);
+        sources.write("art/wide.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2100\" height=\"4\"/>");
         sources.write("art/bad.svg", "<svg width=\"10\" height=\"10\"><rect</svg>");
         sources.write("art/sizeless.svg",
                       "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>");
@@ -114,9 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "<atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/a.svg\"/></atlas>\n"
                   "<scene name=\"start\" src=\"target.xml\"/>",
                   {"target.xml:2", "\"later\""}},
+        FaultCase{"atlas_beyond_the_device_limit",
+                  "<atlas name=\"ui\" pot=\"false\"><frame name=\"a.png\" svg=\"art/wide.svg\"/></atlas>",
+                  {"manifest.xml:2", "\"ui\"", "2048 pixels", "max=\"4096\""}},
         FaultCase{"unknown_synth", "<sound out=\"SFX/Sounds/a.wav\" synth=\"kazoo\"/>", {"manifest.xml:2", "kazoo"}},
         FaultCase{"sound_extension", "<sound out=\"SFX/Sounds/a.ogg\" synth=\"chime\"/>", {".wav, .mp3 or .MP3"}}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+    hx::test::CaseName());
 
 TEST_F(BakeErrors, MalformedManifestNamesTheLine) {
     sources.write("manifest.xml", "<bake>\n<atlas name=\"ui\">\n</bake>\n");
@@ -143,6 +148,12 @@ TEST_F(BakeErrors, GoodSourcesBakeBothTextureSets) {
         EXPECT_TRUE(std::filesystem::exists(output.file(file))) << file;
     }
     EXPECT_NE(output.read("Textures/sd/ui-sd.plist").find("{10,5}"), std::string::npos);  // half size
+}
+
+TEST_F(BakeErrors, AManifestMayAllowAnAtlasBeyondTheDeviceLimit) {
+    EXPECT_EQ(
+        bake("<atlas name=\"ui\" pot=\"false\" max=\"4096\"><frame name=\"a.png\" svg=\"art/wide.svg\"/></atlas>"), "");
+    EXPECT_NE(output.read("Textures/hd/ui-hd.plist").find("{2104,8}"), std::string::npos);
 }
 
 TEST_F(BakeErrors, TheProgramExitsNonZeroWithTheMessage) {

@@ -1,11 +1,13 @@
 // The baked demo data has the layout the game reads.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <pugixml.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/PropertyList.h"
@@ -65,19 +67,15 @@ std::string readFile(const std::filesystem::path& path) {
 
 // Frames the game takes from the shared interface atlas by name.
 std::vector<std::string> interfaceFrames() {
-    std::vector<std::string> frames{"panel.png",        "decor-panel.png",    "imp-left.png",
-                                    "imp-right.png",    "decor-imp-left.png", "decor-imp-right.png",
-                                    "diary-closed.png", "diary-opened-1.png", "diary-opened-2.png",
-                                    "diary-glow-1.png", "decor-diary.png",    "flask-back.png",
-                                    "flask-1.png",      "flask.png",          "flask-star-1.png",
-                                    "flask-star-2.png", "prof_HUD.png",       "talk_bubble.png",
-                                    "text_back.png",    "hog_line.png",       "hint_glow.png",
-                                    "hog_glow.png",     "touch_smoke.png",    "button_play.png",
-                                    "main.png",         "menu.png",           "exit.png",
-                                    "journal.png",      "sliderTrack.png",    "sliderProgress.png",
-                                    "sliderThumb.png",  "arrow.png",          "gear-1.png",
-                                    "gear-2.png",       "gear-3.png",         "barb_1.png",
-                                    "barb_2.png",       "barb_1_glow.png",    "barb_2_glow.png"};
+    std::vector<std::string> frames{
+        "panel.png",           "decor-panel.png",  "imp-left.png",       "imp-right.png",      "decor-imp-left.png",
+        "decor-imp-right.png", "diary-closed.png", "diary-opened-1.png", "diary-opened-2.png", "diary-glow-1.png",
+        "decor-diary.png",     "flask-back.png",   "flask-1.png",        "flask.png",          "flask-star-1.png",
+        "flask-star-2.png",    "prof_HUD.png",     "talk_bubble.png",    "text_back.png",      "hog_line.png",
+        "hint_glow.png",       "hog_glow.png",     "touch_smoke.png",    "menu.png",           "exit.png",
+        "journal.png",         "sliderTrack.png",  "sliderProgress.png", "sliderThumb.png",    "arrow.png",
+        "gear-1.png",          "gear-2.png",       "gear-3.png",         "barb_1.png",         "barb_2.png",
+        "barb_1_glow.png",     "barb_2_glow.png"};
     for (int type = 1; type <= 6; ++type) {
         frames.push_back("button-" + std::to_string(type) + "-1.png");
         frames.push_back("button-" + std::to_string(type) + "-2.png");
@@ -92,16 +90,46 @@ std::vector<std::string> interfaceFrames() {
     return frames;
 }
 
-TEST(DemoDataLayout, InterfaceAtlasHoldsEveryFrameTheGameNamesInBothSets) {
+hx::PropertyList readSheet(const std::filesystem::path& plist) {
+    return hx::PropertyList::parse(readFile(plist), plist.string());
+}
+
+std::filesystem::path sheetPath(const std::string& atlas, const std::string& set) {
+    return std::filesystem::path(HX_DEMO_DATA_DIR) / "Textures" / set / (atlas + "-" + set + ".plist");
+}
+
+TEST(DemoDataLayout, SharedAndTitleAtlasesHoldEveryFrameTheGameNamesInBothSets) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> atlases = {
+        {"interface", interfaceFrames()}, {"title", {"button_play.png", "main.png"}}};
     for (const char* set : {"hd", "sd"}) {
-        const std::filesystem::path plist =
-            std::filesystem::path(HX_DEMO_DATA_DIR) / "Textures" / set / (std::string("interface-") + set + ".plist");
-        const hx::PropertyList sheet = hx::PropertyList::parse(readFile(plist), plist.string());
-        ASSERT_TRUE(sheet.isDictionary()) << plist;
-        for (const std::string& frame : interfaceFrames()) {
-            EXPECT_TRUE(sheet["frames"].has(frame)) << frame << " missing in " << plist;
+        for (const auto& [atlas, frames] : atlases) {
+            const std::filesystem::path plist = sheetPath(atlas, set);
+            const hx::PropertyList sheet = readSheet(plist);
+            ASSERT_TRUE(sheet.isDictionary()) << plist;
+            for (const std::string& frame : frames) {
+                EXPECT_TRUE(sheet["frames"].has(frame)) << frame << " missing in " << plist;
+            }
         }
     }
+}
+
+// Many GLES2 devices take no texture over 2048 pixels a side.
+TEST(DemoDataLayout, EveryAtlasFitsTheDeviceLimit) {
+    int sheets = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::filesystem::path(HX_DEMO_DATA_DIR) / "Textures")) {
+        if (entry.path().extension() != ".plist") {
+            continue;
+        }
+        ++sheets;
+        const std::string size = readSheet(entry.path())["metadata"]["size"].asString();
+        int width = 0;
+        int height = 0;
+        ASSERT_EQ(std::sscanf(size.c_str(), "{%d,%d}", &width, &height), 2) << entry.path();
+        EXPECT_LE(width, 2048) << entry.path();
+        EXPECT_LE(height, 2048) << entry.path();
+    }
+    EXPECT_GT(sheets, 4);
 }
 
 TEST(DemoDataLayout, StringTablesHoldEveryKeyTheGameNames) {

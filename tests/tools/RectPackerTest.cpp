@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "tests/support/TestNames.h"
 #include "tools/hxbake/RectPacker.h"
 
 namespace hx::bake {
@@ -75,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PackCase{"mixed_pot", manyMixedSizes(), {1, true, 4096}},
                     PackCase{"no_padding", {{30, 200}, {200, 30}, {30, 30}, {1, 1}}, {0, true, 4096}},
                     PackCase{"wide_and_tall", {{1000, 20}, {20, 600}, {500, 500}}, {2, false, 2048}}),
-    [](const testing::TestParamInfo<PackCase>& info) { return std::string(info.param.name); });
+    hx::test::CaseName());
 
 TEST(RectPacker, GivesTheSameLayoutEveryTime) {
     const auto first = packRects(manyMixedSizes(), {2, true, 4096});
@@ -85,6 +87,28 @@ TEST(RectPacker, GivesTheSameLayoutEveryTime) {
         EXPECT_EQ(first->rects[i].x, second->rects[i].x);
         EXPECT_EQ(first->rects[i].y, second->rects[i].y);
     }
+}
+
+// Many GLES2 devices take no texture over 2048 pixels a side: that is the default limit, and a
+// larger one is asked for on purpose.
+TEST(RectPacker, KeepsAtlasesWithinTheDeviceLimitUnlessAskedForMore) {
+    EXPECT_EQ(PackOptions().maxSide, 2048);
+    for (const bool powerOfTwo : {true, false}) {
+        SCOPED_TRACE(powerOfTwo ? "power of two" : "any size");
+        EXPECT_FALSE(packRects({{2100, 10}}, {2, powerOfTwo, PackOptions().maxSide}).has_value());
+        EXPECT_FALSE(packRects(std::vector<PackSize>(5, {1000, 1000}), {2, powerOfTwo, 2048}).has_value());
+        const auto larger = packRects(std::vector<PackSize>(5, {1000, 1000}), {2, powerOfTwo, 4096});
+        ASSERT_TRUE(larger.has_value());
+        EXPECT_GT(std::max(larger->atlasWidth, larger->atlasHeight), 2048);
+    }
+}
+
+// An atlas of any size is as small as the rectangles allow: nine equal squares make a 3 x 3 block.
+TEST(RectPacker, AnAtlasOfAnySizeHugsItsRectangles) {
+    const auto result = packRects(std::vector<PackSize>(9, {96, 96}), {2, false, 2048});
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->atlasWidth, 300);
+    EXPECT_EQ(result->atlasHeight, 300);
 }
 
 TEST(RectPacker, RefusesWhatDoesNotFit) {

@@ -8,6 +8,19 @@
 
 namespace hx::bake {
 
+namespace {
+
+// Many GLES2 devices take no texture over 2048 pixels a side; a manifest asks for more on purpose.
+std::string largerAtlasAdvice(const PackOptions& packing) {
+    if (packing.maxSide > PackOptions::kDeviceMaxSide) {
+        return "";
+    }
+    return "; many devices take no larger texture: split the atlas, or allow a larger one with max=\"" +
+           std::to_string(2 * PackOptions::kDeviceMaxSide) + "\"";
+}
+
+}  // namespace
+
 Bitmap drawSvgFile(const std::string& path, const TemplateVars& vars, double scale) {
     const std::string svg = expandTemplate(readSourceFile(path), vars, path);
     return SvgRasterizer::rasterize(svg, path, scale);
@@ -23,8 +36,9 @@ void AtlasBaker::bake(const AtlasEntry& atlas, const std::string& dataDir) {
         }
         const auto packed = packRects(sizes, atlas.packing);
         if (!packed) {
-            throw BakeError(atlas.where.text(), "the frames of atlas \"" + atlas.name + "\" do not fit into " +
-                                                    std::to_string(atlas.packing.maxSide) + " pixels");
+            throw BakeError(atlas.where.text(), "the frames of atlas \"" + atlas.name + "\" (" + set.suffix +
+                                                    ") do not fit into " + std::to_string(atlas.packing.maxSide) +
+                                                    " pixels a side" + largerAtlasAdvice(atlas.packing));
         }
         Bitmap sheet(packed->atlasWidth, packed->atlasHeight);
         std::vector<SheetFrame> frames;

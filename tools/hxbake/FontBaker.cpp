@@ -191,9 +191,10 @@ void FontBaker::bake(const FontEntry& font, const std::set<char32_t>& glyphSet, 
         glyphs.push_back(renderGlyph(face.get(), stroker.get(), codePoint, where));
         sizes.push_back({std::max(1, glyphs.back().picture.width()), std::max(1, glyphs.back().picture.height())});
     }
-    const auto packed = packRects(sizes, {1, true, 4096});
+    const auto packed = packRects(sizes, {1, true, PackOptions::kDeviceMaxSide});
     if (!packed) {
-        throw BakeError(where, "the glyphs do not fit on one 4096-pixel page; use a smaller size");
+        throw BakeError(where, "the glyphs do not fit on one page of " + std::to_string(PackOptions::kDeviceMaxSide) +
+                                   " pixels a side; use a smaller size");
     }
     Bitmap page(packed->atlasWidth, packed->atlasHeight);
     for (size_t i = 0; i < glyphs.size(); ++i) {

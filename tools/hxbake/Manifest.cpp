@@ -114,7 +114,7 @@ private:
         atlas.name = required(node, "name");
         atlas.packing.padding = node.attribute("padding").as_int(2);
         atlas.packing.powerOfTwo = node.attribute("pot").as_bool(true);
-        atlas.packing.maxSide = node.attribute("max").as_int(4096);
+        atlas.packing.maxSide = node.attribute("max").as_int(PackOptions::kDeviceMaxSide);
         atlas.where = where(node);
         if (atlas.packing.padding < 0 || atlas.packing.maxSide < 16) {
             fail(node, "bad padding or max size");

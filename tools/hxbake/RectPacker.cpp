@@ -1,98 +1,18 @@
 #include "tools/hxbake/RectPacker.h"
 
 #include <algorithm>
-#include <limits>
-#include <numeric>
+
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb_rect_pack.h>
 
 namespace hx::bake {
 namespace {
 
-struct Segment {
-    int x;
-    int y;
-    int width;
-};
-
-// A skyline of a fixed width: the lowest free height along x.
-class Skyline {
-public:
-    explicit Skyline(int width) : width_(width), segments_{{0, 0, width}} {}
-
-    // Places a cell of the given size; returns its top-left corner, or nothing when it is wider than the skyline.
-    std::optional<std::pair<int, int>> place(int width, int height) {
-        int bestTop = std::numeric_limits<int>::max();
-        int bestX = -1;
-        int bestY = 0;
-        for (size_t i = 0; i < segments_.size(); ++i) {
-            const int x = segments_[i].x;
-            if (x + width > width_) {
-                break;
-            }
-            const int y = restingHeight(i, width);
-            if (y + height < bestTop) {
-                bestTop = y + height;
-                bestX = x;
-                bestY = y;
-            }
-        }
-        if (bestX < 0) {
-            return std::nullopt;
-        }
-        raise(bestX, width, bestY + height);
-        return std::make_pair(bestX, bestY);
-    }
-
-    [[nodiscard]] int height() const {
-        int top = 0;
-        for (const Segment& segment : segments_) {
-            top = std::max(top, segment.y);
-        }
-        return top;
-    }
-
-private:
-    int restingHeight(size_t first, int width) const {
-        int y = 0;
-        const int end = segments_[first].x + width;
-        for (size_t i = first; i < segments_.size() && segments_[i].x < end; ++i) {
-            y = std::max(y, segments_[i].y);
-        }
-        return y;
-    }
-
-    void raise(int x, int width, int top) {
-        std::vector<Segment> next;
-        const int end = x + width;
-        for (const Segment& segment : segments_) {
-            const int segmentEnd = segment.x + segment.width;
-            if (segmentEnd <= x || segment.x >= end) {
-                next.push_back(segment);
-                continue;
-            }
-            if (segment.x < x) {
-                next.push_back({segment.x, segment.y, x - segment.x});
-            }
-            if (next.empty() || next.back().x + next.back().width <= x) {
-                next.push_back({x, top, width});
-            }
-            if (segmentEnd > end) {
-                next.push_back({end, segment.y, segmentEnd - end});
-            }
-        }
-        // Merge neighbours of equal height.
-        segments_.clear();
-        for (const Segment& segment : next) {
-            if (!segments_.empty() && segments_.back().y == segment.y) {
-                segments_.back().width += segment.width;
-            } else {
-                segments_.push_back(segment);
-            }
-        }
-    }
-
-    int width_;
-    std::vector<Segment> segments_;
-};
+// Both of the library's skyline rules: lowest position first, and least wasted area first.
+constexpr int kHeuristics[] = {STBRP_HEURISTIC_Skyline_BL_sortHeight, STBRP_HEURISTIC_Skyline_BF_sortHeight};
+// Strip widths of an atlas of any size are tried this far apart: finer steps gain nothing on the
+// demo's atlases and cost bake time.
+constexpr int kWidthStep = 8;
 
 int nextPowerOfTwo(int value) {
     int result = 1;
@@ -102,45 +22,76 @@ int nextPowerOfTwo(int value) {
     return result;
 }
 
-std::vector<size_t> tallestFirst(const std::vector<PackSize>& sizes) {
-    std::vector<size_t> order(sizes.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        if (sizes[a].height != sizes[b].height) {
-            return sizes[a].height > sizes[b].height;
-        }
-        return sizes[a].width > sizes[b].width;
-    });
-    return order;
+int roundedSide(int used, const PackOptions& options) {
+    return options.powerOfTwo ? nextPowerOfTwo(used) : used;
 }
 
-std::optional<PackResult> packIntoWidth(const std::vector<PackSize>& sizes, const std::vector<size_t>& order,
-                                        int atlasWidth, const PackOptions& options) {
-    Skyline skyline(atlasWidth);
+// The padded cells packed into a strip `width` wide and maxSide high, or nothing when they do not fit.
+std::optional<PackResult> packIntoWidth(const std::vector<PackSize>& sizes, int width, int heuristic,
+                                        const PackOptions& options) {
+    const int pad = options.padding;
+    std::vector<stbrp_rect> cells(sizes.size());
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        cells[i].id = static_cast<int>(i);
+        cells[i].w = sizes[i].width + 2 * pad;
+        cells[i].h = sizes[i].height + 2 * pad;
+    }
+    std::vector<stbrp_node> nodes(static_cast<std::size_t>(width));
+    stbrp_context context;
+    stbrp_init_target(&context, width, options.maxSide, nodes.data(), width);
+    stbrp_setup_heuristic(&context, heuristic);
+    if (stbrp_pack_rects(&context, cells.data(), static_cast<int>(cells.size())) == 0) {
+        return std::nullopt;
+    }
     PackResult result;
     result.rects.resize(sizes.size());
-    const int pad = options.padding;
-    for (size_t index : order) {
-        const PackSize& size = sizes[index];
-        const auto corner = skyline.place(size.width + 2 * pad, size.height + 2 * pad);
-        if (!corner) {
-            return std::nullopt;
-        }
-        result.rects[index] = {corner->first + pad, corner->second + pad, size.width, size.height};
+    int usedWidth = 1;
+    int usedHeight = 1;
+    for (const stbrp_rect& cell : cells) {
+        const PackSize& size = sizes[static_cast<std::size_t>(cell.id)];
+        result.rects[static_cast<std::size_t>(cell.id)] = {cell.x + pad, cell.y + pad, size.width, size.height};
+        usedWidth = std::max(usedWidth, cell.x + cell.w);
+        usedHeight = std::max(usedHeight, cell.y + cell.h);
     }
-    const int used = std::max(1, skyline.height());
-    result.atlasWidth = atlasWidth;
-    result.atlasHeight = options.powerOfTwo ? nextPowerOfTwo(used) : used;
+    result.atlasWidth = roundedSide(usedWidth, options);
+    result.atlasHeight = roundedSide(usedHeight, options);
     if (result.atlasHeight > options.maxSide) {
         return std::nullopt;
     }
     return result;
 }
 
+// Every strip width the atlas may have: the powers of two from the widest cell's, or the widest
+// cell's width and every kWidthStep pixels more, up to maxSide.
+std::vector<int> stripWidths(int widest, const PackOptions& options) {
+    std::vector<int> widths;
+    for (int width = roundedSide(widest, options); width <= options.maxSide;
+         width = options.powerOfTwo ? width * 2 : width + kWidthStep) {
+        widths.push_back(width);
+    }
+    if (!options.powerOfTwo && widest <= options.maxSide && widths.back() != options.maxSide) {
+        widths.push_back(options.maxSide);
+    }
+    return widths;
+}
+
+long long area(const PackResult& result) {
+    return static_cast<long long>(result.atlasWidth) * result.atlasHeight;
+}
+
+int longSide(const PackResult& result) {
+    return std::max(result.atlasWidth, result.atlasHeight);
+}
+
+// The shortest long side first (the limit that graphics chips set), then the least area.
+bool isBetter(const PackResult& candidate, const std::optional<PackResult>& best) {
+    return !best || longSide(candidate) < longSide(*best) ||
+           (longSide(candidate) == longSide(*best) && area(candidate) < area(*best));
+}
+
 }  // namespace
 
 std::optional<PackResult> packRects(const std::vector<PackSize>& sizes, const PackOptions& options) {
-    const std::vector<size_t> order = tallestFirst(sizes);
     int widest = 1;
     for (const PackSize& size : sizes) {
         if (size.width <= 0 || size.height <= 0) {
@@ -149,19 +100,12 @@ std::optional<PackResult> packRects(const std::vector<PackSize>& sizes, const Pa
         widest = std::max(widest, size.width + 2 * options.padding);
     }
     std::optional<PackResult> best;
-    const int firstWidth = options.powerOfTwo ? nextPowerOfTwo(widest) : widest;
-    for (int width = firstWidth; width <= options.maxSide;
-         width = options.powerOfTwo ? width * 2 : std::max(width + 16, width * 9 / 8)) {
-        auto candidate = packIntoWidth(sizes, order, width, options);
-        if (!candidate) {
-            continue;
-        }
-        const auto area = [](const PackResult& r) { return static_cast<long long>(r.atlasWidth) * r.atlasHeight; };
-        const auto longSide = [](const PackResult& r) { return std::max(r.atlasWidth, r.atlasHeight); };
-        // The shortest long side first (the limit that graphics chips set), then the least area.
-        if (!best || longSide(*candidate) < longSide(*best) ||
-            (longSide(*candidate) == longSide(*best) && area(*candidate) < area(*best))) {
-            best = std::move(candidate);
+    for (const int width : stripWidths(widest, options)) {
+        for (const int heuristic : kHeuristics) {
+            auto candidate = packIntoWidth(sizes, width, heuristic, options);
+            if (candidate && isBetter(*candidate, best)) {
+                best = std::move(candidate);
+            }
         }
     }
     return best;

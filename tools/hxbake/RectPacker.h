@@ -24,13 +24,16 @@ struct PackResult {
 };
 
 struct PackOptions {
+    // The largest side many GLES2 devices take for a texture.
+    static constexpr int kDeviceMaxSide = 2048;
+
     int padding = 2;         // free pixels around every picture (two pictures are 2 x padding apart)
     bool powerOfTwo = true;  // atlas sides are powers of two
-    int maxSide = 4096;
+    int maxSide = kDeviceMaxSide;
 };
 
-// Packs rectangles into the atlas with the shortest long side it finds, then the least area (skyline,
-// bottom-left rule; tallest first).
+// Packs rectangles into the atlas with the shortest long side it finds, then the least area: stb_rect_pack's
+// skyline packing (tallest first, both of its placement rules) into every atlas width the options allow.
 // The same input always gives the same result. Empty when the rectangles do not fit into maxSide.
 std::optional<PackResult> packRects(const std::vector<PackSize>& sizes, const PackOptions& options);
 

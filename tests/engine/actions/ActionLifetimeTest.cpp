@@ -84,8 +84,8 @@ TEST_P(LettingGo, NothingAfterTheCallbackRunsAndNothingBreaks) {
 
 INSTANTIATE_TEST_SUITE_P(Actions, LettingGo,
                          ::testing::Combine(::testing::ValuesIn(lettingGoCases()), ::testing::ValuesIn(shapeCases())),
-                         [](const auto& info) {
-                             return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+                         [](const auto& test) {
+                             return std::get<0>(test.param).name + "_" + std::get<1>(test.param).name;
                          });
 
 TEST_F(ActionsTest, StoppingOneActionLeavesTheOthersRunning) {

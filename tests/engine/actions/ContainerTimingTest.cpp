@@ -6,6 +6,7 @@
 #include "ActionTestSupport.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Easing.h"
+#include "tests/support/TestNames.h"
 
 namespace hx::test {
 namespace {
@@ -71,8 +72,7 @@ TEST_P(ExactChains, TheKthCallbackFiresOnFrameSixK) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, ExactChains, ::testing::ValuesIn(chainCases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Actions, ExactChains, ::testing::ValuesIn(chainCases()), hx::test::CaseName());
 
 TEST_F(ActionsTest, CallbackAfterADelayFiresOnTheFrameTheDelayEnds) {
     int firedOn = 0;
@@ -182,8 +182,7 @@ TEST_P(UnevenFrames, StateFollowsTheTotalTimeAndEndsOnTime) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, UnevenFrames, ::testing::ValuesIn(timingCases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Actions, UnevenFrames, ::testing::ValuesIn(timingCases()), hx::test::CaseName());
 
 TEST_F(ActionsTest, CallbacksOnUnevenFramesFireOnTheFirstFrameAtOrPastTheirTime) {
     std::vector<double> firedAt;

@@ -7,6 +7,7 @@
 #include "ActionTestSupport.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Easing.h"
+#include "tests/support/TestNames.h"
 
 namespace hx::test {
 namespace {
@@ -80,8 +81,7 @@ TEST_P(Eases, FollowTheirCurveAndKeepTheEnds) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, Eases, ::testing::ValuesIn(easeCases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Actions, Eases, ::testing::ValuesIn(easeCases()), hx::test::CaseName());
 
 TEST_F(ActionsTest, OpacityAndColourStayInRangeWhenAnEaseOvershoots) {
     // Elastic out passes 1 at t = 0.1 (1.25); elastic in dips below 0 at t = 0.9 (-0.25).
@@ -173,8 +173,7 @@ TEST_P(EaseReverse, FollowsTheRuleAroundTheReversedAction) {
     EXPECT_NEAR(node->getPositionY(), -20, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, EaseReverse, ::testing::ValuesIn(easeReverseCases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Actions, EaseReverse, ::testing::ValuesIn(easeReverseCases()), hx::test::CaseName());
 
 TEST(EaseReverse, EaseOfAnActionWithoutReverseHasNone) {
     Log::setEcho(false);

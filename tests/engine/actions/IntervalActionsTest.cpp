@@ -4,6 +4,7 @@
 
 #include "ActionTestSupport.h"
 #include "engine/actions/Actions.h"
+#include "tests/support/TestNames.h"
 
 namespace hx::test {
 namespace {
@@ -160,8 +161,8 @@ TEST_P(IntervalActions, FollowTheFormulaAndEndExactly) {
 
 INSTANTIATE_TEST_SUITE_P(Actions, IntervalActions,
                          ::testing::Combine(::testing::ValuesIn(intervalCases()), ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::get<0>(info.param).name + (std::get<1>(info.param) ? "_Clone" : "");
+                         [](const auto& test) {
+                             return std::get<0>(test.param).name + (std::get<1>(test.param) ? "_Clone" : "");
                          });
 
 TEST_F(ActionsTest, ZeroDurationCompletesOnTheFirstStep) {
@@ -253,8 +254,7 @@ TEST_P(RetracingReverse, RetracesTheActionBackwards) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, RetracingReverse, ::testing::ValuesIn(retracingCases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Actions, RetracingReverse, ::testing::ValuesIn(retracingCases()), hx::test::CaseName());
 
 TEST(ActionReverse, AbsoluteActionsHaveNone) {
     Log::setEcho(false);
@@ -331,8 +331,7 @@ TEST_P(InstantActions, ActOnTheFirstFrameAndAreDone) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, InstantActions, ::testing::ValuesIn(instantCases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Actions, InstantActions, ::testing::ValuesIn(instantCases()), hx::test::CaseName());
 
 TEST_F(ActionsTest, CallFuncVariantsCallOnceWithTheNodeAndTheirValue) {
     int plain = 0;

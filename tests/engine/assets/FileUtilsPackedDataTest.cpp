@@ -148,7 +148,7 @@ TEST_F(FileUtilsPackedDataTest, PathsLeavingTheDataRootAreNotAskedOfTheSource) {
     const std::vector<std::string> outside = {
         "../x", "Scenes/../../x", "..", "/x", root_.parent_path().string() + "/x", ".", "Scenes/",
     };
-    for (const std::string& name : {"x", "../x", ".", ".."}) {
+    for (const char* name : {"x", "../x", ".", ".."}) {
         source_->add(name, "packed");
     }
     for (const std::string& path : outside) {

@@ -12,6 +12,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
 #include "engine/runtime/Scheduler.h"
+#include "tests/support/TestNames.h"
 
 namespace hx {
 namespace {
@@ -212,8 +213,9 @@ TEST_F(TextureCacheTest, ARetainedTargetStaysAliveUntilItsCompletion) {
 
 TEST_F(TextureCacheTest, ResettingWithLoadsInFlightIsSafe) {
     for (int i = 0; i < 4; ++i) {
-        writePng("r" + std::to_string(i) + ".png", 64, 64, Color4B{});
-        cache().addImageAsync("r" + std::to_string(i) + ".png", [](Texture2D*) { FAIL() << "called after reset"; });
+        const std::string file = hx::test::numberedName("r", i) + ".png";
+        writePng(file, 64, 64, Color4B{});
+        cache().addImageAsync(file, [](Texture2D*) { FAIL() << "called after reset"; });
     }
     TextureCache::resetShared();
     Scheduler::shared().update(1.0f / 60);

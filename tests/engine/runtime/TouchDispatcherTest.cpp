@@ -39,7 +39,10 @@ private:
     void record(const std::string& phase, const std::vector<Touch*>& touches) {
         std::string line = name_ + "." + phase + ":";
         for (std::size_t i = 0; i < touches.size(); ++i) {
-            line += (i > 0 ? "," : "") + std::to_string(touches[i]->getId());
+            if (i > 0) {
+                line += ',';
+            }
+            line += std::to_string(touches[i]->getId());
         }
         events_.add(line);
         lastTouches.assign(touches.begin(), touches.end());

@@ -89,8 +89,11 @@ TEST_F(DamagedLocationMapTest, ADamagedDescriptionGivesFewerLinksAndTheOthersSta
         EXPECT_EQ(map.at("hall"), whole.at("hall"));
         EXPECT_EQ(map.at("garden"), whole.at("garden"));
         EXPECT_LE(map.at("greenhouse").size(), whole.at("greenhouse").size());
+        EXPECT_TRUE(logHas("Scenes/greenhouse.xml: "));
         if (description.damage == Damage::RandomBytes || description.damage == Damage::Nested) {
             EXPECT_TRUE(map.at("greenhouse").empty());
+        }
+        if (description.damage == Damage::Nested) {
             EXPECT_TRUE(logHas("read as empty"));
         }
         askEveryRoute(map);

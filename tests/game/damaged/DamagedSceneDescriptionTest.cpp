@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/nodes/ParticleSystem.h"
+#include "game/state/HXLocationMap.h"
 #include "tests/game/scene/SceneTestFixture.h"
 #include "tests/support/DamagedVariants.h"
 #include "tests/support/ReaderExercises.h"
@@ -126,6 +131,39 @@ TEST_F(DamagedSceneDescriptionTest, ADamagedDescriptionBuildsWhatItStillHoldsAnd
         // The state saved when the damaged location was left restores into the whole one.
         const Built restored = buildAndLeave(kDescription);
         EXPECT_EQ(restored.objects, whole.objects);
+    }
+}
+
+// The location map reads the same damaged file as the builder: the way the hints find through a
+// damaged location is the arrows it shows, cut off where the damage starts.
+TEST_F(DamagedSceneDescriptionTest, TheLocationMapReadsADamagedDescriptionAsTheBuilderDoes) {
+    const std::string arrows = R"(<?xml version="1.0" encoding="utf-8"?>
+<scene type="plain"/>
+<aux>
+	<sprite type="arrow" name="to_hall" link="hall" x="640" y="760"/>
+	<sprite type="arrow" name="to_garden" link="garden" x="40" y="400"/>
+	<sprite frame="gh_door" name="shed_door" link="hog_shed" x="900" y="300"/>
+	<sprite type="arrow" name="to_attic" link="attic" x="1200" y="400"/>
+</aux>
+)";
+    writeData("Scenes/scene_list.txt", "test_location.xml\n");
+    std::vector<DamagedVariant> variants = hx::test::textVariants(arrows);
+    variants.push_back({"cut inside the last arrow", Damage::Truncated, arrows.substr(0, arrows.find("to_attic"))});
+    for (const DamagedVariant& variant : variants) {
+        SCOPED_TRACE(variant.name);
+        writeScene("test_location", variant.bytes);
+        std::set<std::string> shownLinks;
+        for (const auto& entry : build("test_location")->linkedSprites) {
+            shownLinks.insert(entry.first);
+        }
+        destroyLayers();
+        const std::vector<std::string> mapped = HXLocationMap::read().at("test_location");
+        EXPECT_EQ(std::set<std::string>(mapped.begin(), mapped.end()), shownLinks);
+        if (variant.name == "cut inside the last arrow") {
+            ASSERT_GE(mapped.size(), 3U);
+            EXPECT_EQ(std::vector<std::string>(mapped.begin(), mapped.begin() + 3),
+                      (std::vector<std::string>{"hall", "garden", "hog_shed"}));
+        }
     }
 }
 

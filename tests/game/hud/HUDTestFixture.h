@@ -34,6 +34,7 @@
 #include "game/hud/HXHUDNodes.h"
 #include "game/state/HXGameManager.h"
 #include "tests/support/GameTestWorld.h"
+#include "tests/support/TestNames.h"
 
 // A HUD on a chosen screen, built from in-memory atlases whose frames have known sizes, a
 // monospaced test font and a string table written by the test; every singleton starts fresh.
@@ -98,7 +99,7 @@ protected:
             items.push_back({name + "_item.png", kItemSide, kItemSide});
         }
         for (int i = 0; i < 11; ++i) {
-            items.push_back({"i" + std::to_string(i) + "_item.png", kItemSide, kItemSide});
+            items.push_back({hx::test::numberedName("i", i) + "_item.png", kItemSide, kItemSide});
         }
         registerAtlas(itemsTextureName, items);
     }

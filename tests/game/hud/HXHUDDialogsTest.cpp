@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/Slider.h"
 #include "game/app/HXPlatformHelper.h"
 #include "game/app/HXRecordingPlatformHost.h"
@@ -401,6 +403,57 @@ TEST_F(HUDDialogsTest, ShowMenuNotificationOpensTheMenuOnlyInPlainLocations) {
     location->sceneType = HXLayer::SceneType::Plain;
     hx::NotificationCenter::shared().postNotification("ShowMenu");
     EXPECT_TRUE(hud->menuShown);
+}
+
+// Options opened from the menu: the HUD's own controls lie under both windows and stay dead, so
+// neither the flask nor the journal can be reached past them, and the options' OK still works.
+TEST_F(HUDDialogsTest, OptionsOverTheMenuLeaveTheControlsUnderThemDead) {
+    const int* showHint = countPosts("ShowHint");
+    hud->flaskLevel->stopAllActions();  // no refill running: the flask is full
+    hud->flaskLevel->setPercentage(100);
+    press(hud->menuButton);
+    press(hud->optionsButton);
+    ASSERT_TRUE(hud->optionsShown);
+    for (const hx::Node* control :
+         std::initializer_list<const hx::Node*>{hud->hintButton, hud->flaskLevel, hud->diaryClosed, hud->menuButton}) {
+        press(control);
+    }
+    EXPECT_EQ(*showHint, 0);
+    EXPECT_FALSE(hud->journalShown);
+    EXPECT_FLOAT_EQ(hud->flaskLevel->getPercentage(), 100);
+
+    press(hud->optionsOkButton);
+    EXPECT_FALSE(hud->optionsShown);
+    EXPECT_TRUE(hud->menuShown);
+    EXPECT_EQ(dim(), 180);
+}
+
+// Coming back from the background with the journal open: the journal stays the one open window,
+// with its dim, rather than a menu opening over it whose buttons the journal's taps would hide.
+TEST_F(HUDDialogsTest, ShowMenuNotificationLeavesAnOpenWindowAlone) {
+    hud->showJournal();
+    run(0.15f);
+    hx::NotificationCenter::shared().postNotification("ShowMenu");
+    run(0.15f);
+    EXPECT_FALSE(hud->menuShown);
+    EXPECT_EQ(hud->menuWindow->getOpacity(), 0);
+    back();
+    EXPECT_FALSE(hud->journalShown);
+    EXPECT_EQ(dim(), 0);
+}
+
+// Two windows open at once (a rating asked for while the menu is open): closing the one leaves
+// the other on its dim.
+TEST_F(HUDDialogsTest, ClosingOneOfTwoOpenWindowsKeepsTheDim) {
+    hud->showMenu();
+    hud->showRateWindow();
+    run(0.15f);
+    press(hud->rateLaterButton);
+    EXPECT_FALSE(hud->rateShown);
+    EXPECT_TRUE(hud->menuShown);
+    EXPECT_EQ(dim(), 180);
+    press(hud->resumeButton);
+    EXPECT_EQ(dim(), 0);
 }
 
 TEST_F(HUDDialogsTest, HiddenHudStillServesTheTitleScenesDialogs) {

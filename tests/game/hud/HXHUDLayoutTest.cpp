@@ -11,6 +11,7 @@
 #include "game/widgets/HXButton.h"
 #include "game/widgets/HXSprite.h"
 #include "tests/game/hud/HUDTestFixture.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -148,10 +149,7 @@ TEST_P(HUDLayoutTest, InventoryHighlightAndNameLabelStartOverTheRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HUDLayoutTest, ::testing::Values(hx::Size(1280, 800), hx::Size(480, 320)),
-                         [](const auto& info) {
-                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.height));
-                         });
+                         hx::test::ScreenName());
 
 // A screen whose scale factor is exactly 1 shows the character text at 0.5.
 TEST_F(HUDTest, CharacterTextAtScaleFactorOneUsesHalfScale) {

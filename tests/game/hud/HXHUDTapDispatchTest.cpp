@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
 #include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatch.h"
@@ -154,7 +158,64 @@ TEST_F(HUDTapDispatchTest, MenuWindowIgnoresMissesButNotWhileOptionsAreOpen) {
     tapOn(hud->resumeButton);
     EXPECT_FALSE(pressed(hud->resumeButton));
     tapOn(hud->hintButton);
-    EXPECT_TRUE(pressed(hud->hintButton));
+    EXPECT_FALSE(pressed(hud->hintButton));
+}
+
+// While any window is open (even one still fading in, before its buttons count as shown), no
+// control of the HUD under it reacts to a tap.
+TEST_F(HUDTapDispatchTest, AnOpenWindowLeavesEveryControlUnderItDead) {
+    hud->flaskLevel->setPercentage(100);
+    const struct {
+        const char* name;
+        bool HXHUDLayer::*flag;
+        hx::Sprite* window;
+    } windows[] = {{"menu", &HXHUDLayer::menuShown, hud->menuWindow},
+                   {"options", &HXHUDLayer::optionsShown, hud->optionsWindow},
+                   {"journal", &HXHUDLayer::journalShown, hud->journalWindow},
+                   {"exit", &HXHUDLayer::exitShown, hud->exitWindow},
+                   {"rating", &HXHUDLayer::rateShown, hud->rateWindow}};
+    for (const auto& entry : windows) {
+        for (const uint8_t opacity : {uint8_t{128}, uint8_t{255}}) {
+            SCOPED_TRACE(std::string(entry.name) + " at opacity " + std::to_string(opacity));
+            hud->*entry.flag = true;
+            entry.window->setOpacity(opacity);
+            for (const hx::Node* control : std::initializer_list<const hx::Node*>{hud->menuButton, hud->hintButton,
+                                                                                  hud->flaskLevel, hud->diaryClosed}) {
+                tapOn(control);
+                EXPECT_TRUE(hud->ownsTap(centreOf(control)));
+            }
+            EXPECT_FALSE(pressed(hud->menuButton));
+            EXPECT_FALSE(pressed(hud->hintButton));
+            EXPECT_EQ(*showHint, 0);
+            EXPECT_FALSE(hud->busy);
+            hud->*entry.flag = false;
+            entry.window->setOpacity(0);
+        }
+    }
+}
+
+// With no window open the HUD owns exactly the taps on its visible controls and items.
+TEST_F(HUDTapDispatchTest, TheHudOwnsTapsOnItsVisibleControlsOnly) {
+    hud = makeHUD("key");
+    run(kFrame);
+    const hx::Node* key = hud->inventory.items[0];
+    for (const hx::Node* control : std::initializer_list<const hx::Node*>{hud->menuButton, hud->hintButton,
+                                                                          hud->flaskLevel, hud->diaryClosed, key}) {
+        EXPECT_TRUE(hud->ownsTap(centreOf(control)));
+    }
+    // Not full, busy or pressed a moment ago: the flask's box is still the HUD's.
+    hud->flaskLevel->setPercentage(40);
+    hud->setBusy(1);
+    EXPECT_TRUE(hud->ownsTap(centreOf(hud->flaskLevel)));
+    EXPECT_FALSE(hud->ownsTap({640, 600}));
+
+    hud->hideInventory();
+    run(0.2f);
+    EXPECT_FALSE(hud->ownsTap(centreOf(key)));
+    hud->hideHUD();
+    run(kFrame);
+    EXPECT_FALSE(hud->ownsTap(centreOf(hud->flaskLevel)));
+    EXPECT_FALSE(hud->ownsTap(centreOf(hud->menuButton)));
 }
 
 TEST_F(HUDTapDispatchTest, MainMenuKeepsTheHudBusyForOneSecond) {
@@ -167,9 +228,11 @@ TEST_F(HUDTapDispatchTest, MainMenuKeepsTheHudBusyForOneSecond) {
     EXPECT_FALSE(hud->busy);
 }
 
-TEST_F(HUDTapDispatchTest, ExitWindowPassesMissesOn) {
+TEST_F(HUDTapDispatchTest, ExitWindowTakesMissesUntilItCloses) {
     hud->exitWindow->setOpacity(255);
     hud->exitShown = true;
+    tapOn(hud->menuButton);
+    EXPECT_FALSE(pressed(hud->menuButton));
     tapOn(hud->exitNoButton);
     EXPECT_TRUE(pressed(hud->exitNoButton));
     run(0.5f);

@@ -3,11 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrame.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatch.h"
 #include "game/widgets/HXSprite.h"
 #include "tests/game/hud/HUDTestFixture.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -232,7 +238,7 @@ TEST_F(InventoryTest, HiddenItemsCannotBeTapped) {
 TEST_F(InventoryTest, EleventhItemGoesRightOfTheTenth) {
     load("");
     for (int i = 0; i < 11; ++i) {
-        hud->addItem("i" + std::to_string(i));
+        hud->addItem(hx::test::numberedName("i", i));
     }
     run(0.25f);
     ASSERT_EQ(inventory().items.size(), 11u);
@@ -260,6 +266,49 @@ TEST_F(InventoryTest, FlyingItemLandsInItsNewSlotWhenAnEarlierOneIsRemoved) {
     run(0.6f);
     EXPECT_EQ(names(), (std::vector<std::string>{"b", "key"}));
     expectAt(item(1), slot(1));
+}
+
+// The highlight marks the slot an item is on its way to, not where it is in flight.
+TEST_F(InventoryTest, HighlightOfAFlyingItemWaitsAtItsSlot) {
+    load("a ");
+    hud->addItem("key", {600, 500});
+    run(0.1f);
+    hud->hintItemWithName("key");
+    expectAt(inventory().itemHighlight, slot(1));
+    run(0.5f);
+    hud->addItem("b", {100, 600});
+    hud->selectItemAtPosition(2);
+    expectAt(inventory().itemHighlight, slot(2));
+    expectAt(inventory().itemNameLabel, {slot(2).x, slot(2).y + 0.4f * 120 * scaleFactor * spriteScale});
+}
+
+// An item the items atlas has no picture for (none at all, or one in another atlas) is logged
+// and kept in its slot as an empty sprite of the batch: it is removed and saved like the others.
+TEST_F(InventoryTest, AnItemWithoutArtKeepsItsSlotAndCanBeRemoved) {
+    hx::Texture2D* interface =
+        hx::TextureCache::shared().textureForKey(hx::FileUtils::shared().fullPathForFilename(interfaceTextureName));
+    hx::SpriteFrameCache::shared().addSpriteFrame(hx::SpriteFrame::create(interface, hx::Rect(0, 0, 30, 30)),
+                                                  "elsewhere_item.png");
+    for (const std::string artless : {"ghost", "elsewhere"}) {
+        SCOPED_TRACE(artless);
+        hx::Log::clearRecentLines();
+        load("a " + artless + " b ");
+        ASSERT_EQ(names(), (std::vector<std::string>{"a", artless, "b"}));
+        EXPECT_EQ(item(1)->getParent(), inventory().itemBatch);
+        EXPECT_FALSE(item(1)->hasPicture());
+        EXPECT_TRUE(hx::testsupport::logHas("no picture " + artless + "_item.png"));
+        hud->addItem(artless, {600, 500});
+        EXPECT_EQ(item(3)->getParent(), inventory().itemBatch);
+
+        hud->removeItem(artless);
+        run(0.25f);
+        EXPECT_EQ(names(), (std::vector<std::string>{"a", "b", artless}));
+        expectAt(item(1), slot(1));
+        hud->removeItem(artless);
+        run(0.25f);
+        hud->saveInventory();
+        EXPECT_EQ(saved(), "a b ");
+    }
 }
 
 TEST_F(InventoryTest, ClearedInventorySavesEmptyButKeepsTheSprites) {

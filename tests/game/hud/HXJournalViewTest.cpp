@@ -10,6 +10,7 @@
 #include "game/widgets/HXButton.h"
 #include "tests/game/hud/HUDTestFixture.h"
 #include "tests/game/hud/HUDWindowFrames.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ protected:
     static std::string tallText() {
         std::string text;
         for (int i = 0; i < 150; ++i) {
-            text += (i == 0 ? "" : " ") + std::string("abcdefghij");
+            text += i == 0 ? "abcdefghij" : " abcdefghij";
         }
         return text;
     }
@@ -322,10 +323,7 @@ TEST_P(JournalScaleTest, SmallScreenUsesTheLowResolutionPictures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, JournalScaleTest, ::testing::Values(hx::Size{1280, 800}, hx::Size{480, 320}),
-                         [](const auto& info) {
-                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.height));
-                         });
+                         hx::test::ScreenName());
 
 TEST_F(JournalViewTest, SmallScreenScalesAreTheStatedOnes) {
     useScreen(480, 320);

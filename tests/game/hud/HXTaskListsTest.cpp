@@ -9,6 +9,7 @@
 #include "game/hud/HXHUDDriverHooks.h"
 #include "game/hud/HXTaskLists.h"
 #include "tests/game/hud/HUDTestFixture.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, TaskGridTest,
                                            GridCase{"SixLast", 960, 640, 6, 0.5f, 5, 0.2f, 0.285f},
                                            GridCase{"ThreeFirst", 480, 320, 3, 0.75f, 0, -0.25f, 0.4f},
                                            GridCase{"ThreeLast", 480, 320, 3, 0.75f, 2, 0.25f, 0.4f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         hx::test::CaseName());
 
 TEST_F(TaskListsTest, StrikeLineStartsTransparentOnTheFirstLabelAndFull) {
     hud->initHogLabels();

@@ -10,6 +10,7 @@
 #include "engine/nodes/NineSlice.h"
 #include "tests/game/hud/HUDTestFixture.h"
 #include "tests/game/hud/HUDWindowFrames.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ namespace {
 std::string tenWords() {
     std::string text;
     for (int i = 0; i < 10; ++i) {
-        text += (i == 0 ? "" : " ") + std::string("abcdefghi");
+        text += i == 0 ? "abcdefghi" : " abcdefghi";
     }
     return text;
 }
@@ -74,9 +75,6 @@ TEST_P(WindowTextWrapTest, CharacterTextStaysInsideItsBubble) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowTextWrapTest, ::testing::Values(hx::Size(1280, 800), hx::Size(480, 320)),
-                         [](const ::testing::TestParamInfo<hx::Size>& info) {
-                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.height));
-                         });
+                         hx::test::ScreenName());
 
 }  // namespace

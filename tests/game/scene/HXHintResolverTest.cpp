@@ -11,6 +11,7 @@
 #include "game/hud/HXHUDLayer.h"
 #include "game/scene/HXHintResolver.h"
 #include "tests/game/scene/SceneTestFixture.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -343,14 +344,33 @@ TEST_P(HintDecisionTest, GlowsAndChargeFollowTheRecords) {
               c.expectedLog.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.expectedLog});
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, HintDecisionTest, ::testing::ValuesIn(kDecisionCases),
-                         [](const ::testing::TestParamInfo<DecisionCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Records, HintDecisionTest, ::testing::ValuesIn(kDecisionCases), hx::test::CaseName());
 
 TEST_F(HintResolverTest, ShowHintNotificationResolvesTheHint) {
     enterHall();
     addRecords({{.item = "vase"}});
     hx::NotificationCenter::shared().postNotification("ShowHint");
     EXPECT_EQ(hud_->calls, expand(kSpendAtVase));
+}
+
+// A sprite nested in another holds its position in its parent's space; the glows go where it
+// lies in the location, for a target of the main view and for the tool of a hidden-object record.
+TEST_F(HintResolverTest, GlowsOfNestedSpritesGoWhereTheSpritesAreShown) {
+    enterHall("", "", R"(<batch file="loc">
+        <sprite name="cabinet" frame="thing" x="400" y="300">
+            <sprite name="knob" frame="thing" x="12" y="8" active="true"/>
+            <sprite name="latch" frame="thing" x="30" y="2" active="true"/>
+        </sprite>
+    </batch>)");
+    const auto shown = [this](const std::string& name) {
+        const hx::Node& sprite = node(*layer_, name);
+        return HintRecordingHud::text(sprite.getParent()->convertToWorldSpace(sprite.getPosition()));
+    };
+    ASSERT_NE(shown("knob"), HintRecordingHud::text(node(*layer_, "knob").getPosition()));
+    addRecords({{.item = "knob", .tool = "latch", .hogHint = true}});
+    layer_->showHint();
+    EXPECT_EQ(hud_->calls, (std::vector<std::string>{"itemGlow " + shown("latch"), "glow " + shown("knob"), "useHint",
+                                                     "refillHint 0"}));
 }
 
 TEST_F(HintResolverTest, BusyLocationSwallowsTheRequest) {
@@ -492,7 +512,7 @@ TEST_P(MicroscopeRouteTest, MicroscopeLinkLeadsOnOnlyFromTheSecondLab) {
 INSTANTIATE_TEST_SUITE_P(Rooms, MicroscopeRouteTest,
                          ::testing::Values(MicroscopeCase{"SecondLab", "lab2", true},
                                            MicroscopeCase{"OtherLab", "lab3", false}),
-                         [](const ::testing::TestParamInfo<MicroscopeCase>& info) { return info.param.name; });
+                         hx::test::CaseName());
 
 TEST_F(HintResolverTest, StatueByRouteIsPassedOverOnceItHasFallen) {
     useNeighbours({{"hall", {"garden"}}, {"garden", {"statue"}}});

@@ -2,7 +2,11 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/runtime/NotificationCenter.h"
+#include "engine/runtime/Touch.h"
+#include "game/app/HXGlobals.h"
 #include "game/widgets/HXButton.h"
 #include "tests/game/scene/HXLayerInteractionFixture.h"
 
@@ -281,6 +285,52 @@ TEST_F(LayerTapTest, HidingWithNoCloseUpDoesNothing) {
     hud_->calls.clear();
     layer_->hideCloseUp();
     EXPECT_TRUE(hud_->calls.empty());
+}
+
+// --- taps the HUD owns ---
+
+// Both layers hear the touch, the location first, as the engine's dispatch delivers it.
+class LayerUnderHudTest : public LayerTapTest {
+protected:
+    void SetUp() override {
+        LayerTapTest::SetUp();
+        addAtlas("interface", {{"flask-1", 110, 170}, {"imp-right", 260, 200}});
+        addAtlas("shelf", {{"key", 300, 400}});
+    }
+
+    void tapBothLayers(hx::Vec2 point) const {
+        hx::Touch* touch = hx::makeAutoreleased<hx::Touch>(1, point);
+        layer_->onTouchesBegan({touch});
+        hud_->onTouchesBegan({touch});
+        layer_->onTouchesEnded({touch});
+        hud_->onTouchesEnded({touch});
+    }
+};
+
+// The flask's art reaches above the HUD's bottom band; a tap there asks for a hint and must not
+// also take the key lying behind the flask.
+TEST_F(LayerUnderHudTest, ATapOnTheFlaskAboveTheBandIsNotATapOnTheSceneBehindIt) {
+    enter(R"(<scene/><batch file="shelf">
+        <sprite frame="key" x="900" y="400" active="true"><script>increase_variable(key)</script></sprite>
+    </batch>)");
+    int hints = 0;
+    hx::NotificationCenter::shared().addObserver(&hints, "ShowHint", [&hints](hx::Ref*) { ++hints; });
+    hud_->flaskLevel->stopAllActions();
+    hud_->flaskLevel->setPercentage(100);
+    const hx::Rect flask = hud_->flaskLevel->getBoundingBox();
+    const hx::Vec2 flaskTop(flask.getMidX(), flask.getMinY() + 0.9f * flask.size.height);
+    ASSERT_GT(flaskTop.y, 0.12f * screenSize.height);
+    ASSERT_TRUE(node(*layer_, "key").getBoundingBox().containsPoint(flaskTop));
+
+    tapBothLayers(flaskTop);
+    EXPECT_EQ(hints, 1);
+    EXPECT_EQ(variable("key"), 0);
+    hx::NotificationCenter::shared().removeObserver(&hints, "ShowHint");
+
+    // Beside the flask the same sprite takes the tap.
+    advance(0.5f);
+    tapBothLayers({flask.getMinX() - 40, flaskTop.y});
+    EXPECT_EQ(variable("key"), 1);
 }
 
 // --- minigames ---

@@ -10,6 +10,7 @@
 #include "game/widgets/HXLabel.h"
 #include "game/widgets/HXSprite.h"
 #include "tests/game/scene/SceneTestFixture.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -332,6 +333,6 @@ INSTANTIATE_TEST_SUITE_P(
         OddDescription{"hog_without_items", R"(<scene type="hog"/><hog/>)", 0},
         OddDescription{"nested_too_deep", deeplyNested(HXSceneBuilder::kMaxNesting + 20),
                        HXSceneBuilder::kMaxNesting + 1}),
-    [](const ::testing::TestParamInfo<OddDescription>& info) { return std::string(info.param.name); });
+    hx::test::CaseName());
 
 }  // namespace

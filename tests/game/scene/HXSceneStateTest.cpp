@@ -163,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"not binary", R"(<scene name="test_location">2 1 1 1</scene>)", true, true, true, true, 255},
         RestoreCase{"words", R"(<scene name="test_location">true true 1 0</scene>)", true, true, true, false, 0},
         RestoreCase{"other name", R"(<scene name="elsewhere">0 0 1 1 </scene>)", true, true, false, false, 0}),
-    [](const ::testing::TestParamInfo<RestoreCase>& info) {
-        std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<RestoreCase>& test) {
+        std::string name = test.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });

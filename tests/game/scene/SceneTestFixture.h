@@ -155,14 +155,7 @@ protected:
         return *found;
     }
 
-    static bool logHas(const std::string& text) {
-        for (const std::string& line : hx::Log::recentLines()) {
-            if (line.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
+    static bool logHas(const std::string& text) { return hx::testsupport::logHas(text); }
 
 private:
     void registerAtlas(const std::string& picture, const std::vector<FrameSpec>& frames) {

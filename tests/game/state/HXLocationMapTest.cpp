@@ -7,6 +7,7 @@
 
 #include "game/state/HXLocationMap.h"
 #include "tests/game/state/StateTestFixture.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkRuleCase{"MicroInLongerName", "lab22.xml", "object", "micro", false},
                       LinkRuleCase{"MicroInLab2WithoutExtension", "lab2", "object", "micro", false},
                       LinkRuleCase{"MicroArrowElsewhere", "lab1.xml", "arrow", "microscope", true}),
-    [](const ::testing::TestParamInfo<LinkRuleCase>& info) { return info.param.name; });
+    hx::test::CaseName());
 
 TEST_F(LocationMapTest, LinksComeFromDirectSpritesOfFirstTopLevelAuxInOrder) {
     writeList("hall.xml");
@@ -150,16 +151,18 @@ TEST_F(LocationMapTest, MissingListGivesEmptyMapAndNoRoutes) {
     EXPECT_EQ(manager().findPath("hall", "garden"), "fuckup");
 }
 
-TEST_F(LocationMapTest, MissingOrBrokenDescriptionsGiveEmptyListsAndTheRestIsRead) {
+// A broken description gives the links of what parsed before the damage, as its location's
+// builder shows them; missing, empty and unreadable ones give none.
+TEST_F(LocationMapTest, MissingOrBrokenDescriptionsGiveWhatParsedAndTheRestIsRead) {
     writeList("gone.xml broken.xml text.xml empty.xml hall.xml");
     writeData("Scenes/broken.xml", "<scene type=\"1\"/>\n<aux>\n" + arrow("lost") + "<sprite type=");
     writeData("Scenes/text.xml", "not xml at all <<<");
     writeData("Scenes/empty.xml", "");
     writeScene("hall.xml", arrow("garden"));
 
-    EXPECT_EQ(filled(), (Neighbours{{"gone", {}}, {"broken", {}}, {"text", {}}, {"empty", {}}, {"hall", {"garden"}}}));
-    EXPECT_TRUE(logHas("broken.xml"));
-    EXPECT_TRUE(logHas("read as empty"));
+    EXPECT_EQ(filled(),
+              (Neighbours{{"gone", {}}, {"broken", {"lost"}}, {"text", {}}, {"empty", {}}, {"hall", {"garden"}}}));
+    EXPECT_TRUE(logHas("broken.xml: "));
 }
 
 TEST_F(LocationMapTest, LinksOfOneDescriptionDoNotCarryOverToAMissingNextOne) {
@@ -231,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"SelfLink", {{"A", {"A", "B"}}, {"B", {"B"}}}, "A", "B", "B"},
         RouteCase{"EmptyNameIsADeadEnd", {{"A", {"", "B"}}, {"B", {"C"}}}, "A", "C", "B"},
         RouteCase{"SameStartAndTarget", {{"A", {"B"}}, {"B", {"A"}}}, "A", "A", "fuckup"}),
-    [](const ::testing::TestParamInfo<RouteCase>& info) { return info.param.name; });
+    hx::test::CaseName());
 
 TEST(RouteSearchTest, DenseGraphFollowsLastLinksRatherThanTheDirectOne) {
     // Every location links to every other; the search dives through the last links and reaches
@@ -241,7 +244,7 @@ TEST(RouteSearchTest, DenseGraphFollowsLastLinksRatherThanTheDirectOne) {
     for (int from = 0; from < kLocations; ++from) {
         for (int to = 0; to < kLocations; ++to) {
             if (to != from) {
-                neighbours["n" + std::to_string(from)].push_back("n" + std::to_string(to));
+                neighbours[hx::test::numberedName("n", from)].push_back(hx::test::numberedName("n", to));
             }
         }
     }
@@ -278,6 +281,6 @@ INSTANTIATE_TEST_SUITE_P(Chains, ParentWalkTest,
                                            ParentWalkCase{"NoParentFromEmptyName", {}, "", "X", "X"},
                                            ParentWalkCase{"BrokenChain", {{"D", "C"}}, "A", "D", ""},
                                            ParentWalkCase{"Circle", {{"B", "C"}, {"C", "B"}}, "A", "B", ""}),
-                         [](const ::testing::TestParamInfo<ParentWalkCase>& info) { return info.param.name; });
+                         hx::test::CaseName());
 
 }  // namespace

@@ -51,9 +51,14 @@ protected:
 
     // A texture of `width` x `height` texels of one premultiplied colour.
     static RefPtr<Texture2D> solidTexture(Color4B premultiplied, int width = 4, int height = 4) {
-        std::vector<uint8_t> pixels;
-        for (int i = 0; i < width * height; ++i) {
-            pixels.insert(pixels.end(), {premultiplied.r, premultiplied.g, premultiplied.b, premultiplied.a});
+        // Filled by index: GCC 12 at -O3 reports a false overflow (-Wstringop-overflow) in
+        // repeated inserts at the end.
+        std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+            pixels[i] = premultiplied.r;
+            pixels[i + 1] = premultiplied.g;
+            pixels[i + 2] = premultiplied.b;
+            pixels[i + 3] = premultiplied.a;
         }
         return RefPtr<Texture2D>(Texture2D::createWithPixels(width, height, std::move(pixels)));
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "tests/engine/backends/gles2/Gles2RendererFixture.h"
 
 namespace hx::test {
@@ -76,8 +79,14 @@ TEST_F(Gles2TextureUploadTest, TexturesMayDieBeforeOrAfterTheRenderer) {
     AutoreleasePool::shared().drain();
 }
 
-TEST_F(Gles2TextureUploadTest, ATextureBeyondTheLimitIsSkippedAndTheFrameGoesOn) {
-    RefPtr<Texture2D> huge = solidTexture({255, 0, 0, 255}, 16385, 1);  // wider than any GLES2 texture
+// A texture the GL cannot hold (an atlas over a device's GL_MAX_TEXTURE_SIZE) draws nothing, and
+// the log says which one and why, once rather than every frame.
+TEST_F(Gles2TextureUploadTest, ATextureBeyondTheLimitIsSkippedLoggedAndTheFrameGoesOn) {
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    ASSERT_GT(limit, 0);
+    RefPtr<Texture2D> huge = solidTexture({255, 0, 0, 255}, limit + 1, 1);
+    Log::clearRecentLines();
     RefPtr<Texture2D> green = solidTexture({0, 255, 0, 255});
     const TexturedQuad left = quad(Rect(0, 0, 16, kHeight), kWhite);
     const TexturedQuad right = quad(Rect(32, 0, 16, kHeight), kWhite);
@@ -91,6 +100,12 @@ TEST_F(Gles2TextureUploadTest, ATextureBeyondTheLimitIsSkippedAndTheFrameGoesOn)
     EXPECT_TRUE(near(at(frame, 5, 5), {40, 80, 120}));
     EXPECT_TRUE(near(at(frame, 40, 5), {0, 255, 0}));
     EXPECT_EQ(renderer->drawCallsLastFrame(), 2u);  // asked for, though one drew nothing
+    const std::string expected = "a texture made in memory is " + std::to_string(limit + 1) +
+                                 " x 1 pixels; this GL takes textures up to " + std::to_string(limit);
+    const auto lines = Log::recentLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.find(expected) != std::string::npos; }),
+              1);
 }
 
 }  // namespace
