@@ -115,7 +115,7 @@ BitmapFont* BitmapFont::createWithFile(const std::string& path) {
     }
     const std::string text = FileUtils::shared().getStringFromFile(fullPath);
     if (text.empty()) {
-        log("BitmapFont: cannot read %s", path.c_str());
+        logWarning("BitmapFont: cannot read %s", path.c_str());
         return nullptr;
     }
     BitmapFont* font = parse(text, path, directoryOf(path));
@@ -134,7 +134,7 @@ BitmapFont* BitmapFont::parse(const std::string& text, const std::string& source
         font->readLine(line, directory);
     }
     if (!font->hasCommon_) {
-        log("BitmapFont: %s has no common line; not a text .fnt font", source.c_str());
+        logWarning("BitmapFont: %s has no common line; not a text .fnt font", source.c_str());
         return nullptr;
     }
     return font.get();
@@ -158,7 +158,7 @@ void BitmapFont::readLine(const std::string& text, const std::string& directory)
     } else if (tag == "char") {
         BitmapGlyph glyph;
         if (!readCodePoint(line, "id", glyph.id)) {
-            log("BitmapFont: %s has a char of id %s; skipped", source_.c_str(), line.text("id").c_str());
+            logWarning("BitmapFont: %s has a char of id %s; skipped", source_.c_str(), line.text("id").c_str());
             return;
         }
         glyph.rect = Rect(line.number("x"), line.number("y"), line.number("width"), line.number("height"));

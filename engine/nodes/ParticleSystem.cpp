@@ -91,7 +91,7 @@ std::vector<uint8_t> inflateBytes(const std::vector<uint8_t>& compressed) {
     }
     inflateEnd(&stream);
     if (status != Z_STREAM_END) {
-        log("ParticleSystem: embedded texture is not valid compressed data");
+        logWarning("ParticleSystem: embedded texture is not valid compressed data");
         return {};
     }
     return out;
@@ -105,7 +105,7 @@ Texture2D* textureFromImageData(const std::string& base64, const std::string& ke
     }
     Image image;
     if (bytes.empty() || !image.initWithImageData(bytes.data(), bytes.size())) {
-        log("ParticleSystem: cannot decode the embedded texture %s", key.c_str());
+        logWarning("ParticleSystem: cannot decode the embedded texture %s", key.c_str());
         return nullptr;
     }
     Texture2D* texture = Texture2D::createWithImage(image);
@@ -140,7 +140,7 @@ Texture2D* loadTexture(const ParticleSystem::Config& config, const std::string& 
         }
     }
     if (config.textureImageData.empty()) {
-        log("ParticleSystem: no texture %s for %s", name.c_str(), plistPath.c_str());
+        logWarning("ParticleSystem: no texture %s for %s", name.c_str(), plistPath.c_str());
         return nullptr;
     }
     const std::string key =
@@ -159,7 +159,7 @@ ParticleSystem::Config ParticleSystem::Config::fromPropertyList(const PropertyLi
     Config c;
     const int64_t count = d["maxParticles"].asInteger();
     if (count < 0 || count > kMaxParticles) {
-        log("ParticleSystem: maxParticles %lld out of range; clamped", static_cast<long long>(count));
+        logWarning("ParticleSystem: maxParticles %lld out of range; clamped", static_cast<long long>(count));
     }
     c.maxParticles = static_cast<int>(std::clamp<int64_t>(count, 0, kMaxParticles));
     c.duration = d.has("duration") ? d["duration"].asFloat() : -1;
@@ -237,7 +237,7 @@ void ParticleSystem::onExit() {
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
     const PropertyList dictionary = PropertyList::readFile(plistFile);
     if (!dictionary.isDictionary()) {
-        log("ParticleSystem: cannot read %s; the system is empty", plistFile.c_str());
+        logWarning("ParticleSystem: cannot read %s; the system is empty", plistFile.c_str());
         initWithConfig(Config{}, nullptr);
         active_ = false;
         return false;

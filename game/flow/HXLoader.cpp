@@ -146,7 +146,7 @@ void HXLoader::addGears() {
     for (const GearPlacement& gear : kGears) {
         hx::Sprite* sprite = hx::Sprite::createWithSpriteFrameName(gear.frame);
         if (sprite == nullptr) {
-            hx::log("Loader: no frame %s", gear.frame);
+            hx::logWarning("Loader: no frame %s", gear.frame);
             first = false;
             continue;
         }
@@ -164,7 +164,7 @@ void HXLoader::addGears() {
 void HXLoader::addSplash() {
     hx::Sprite* splash = hx::Sprite::create(kSplashPicture);
     if (splash == nullptr) {
-        hx::log("Loader: no splash picture %s", kSplashPicture);
+        hx::logWarning("Loader: no splash picture %s", kSplashPicture);
         return;
     }
     splash->setScale(scaleFactor);

@@ -170,7 +170,7 @@ void HXStartScene::addPlayButton() {
 hx::Vec2 HXStartScene::playButtonPosition() const {
     const hx::Node* statue = nodeByName(kStatueName);
     if (statue == nullptr) {
-        hx::log("start_scene: no sprite named %s, the play button stands at a fixed point", kStatueName);
+        hx::logWarning("start_scene: no sprite named %s, the play button stands at a fixed point", kStatueName);
         return {kPlayButtonFallbackX * screenSize.width, kPlayButtonFallbackY * screenSize.height};
     }
     const hx::Size box = statue->getBoundingBox().size;

@@ -290,7 +290,7 @@ void HXSceneBuilder::addScripts(const pugi::xml_document& document) {
 hx::Node* HXSceneBuilder::listedSprite(const std::string& name, const char* list) const {
     hx::Node* sprite = layer_.nodeByName(name);
     if (sprite == nullptr || HXLayer::objectOf(sprite) == nullptr) {
-        hx::log("%s: no sprite named %s, skipped", list, name.c_str());
+        hx::logWarning("%s: no sprite named %s, skipped", list, name.c_str());
         return nullptr;
     }
     return sprite;
@@ -337,7 +337,7 @@ void HXSceneBuilder::addSprite(const pugi::xml_node& element, hx::Node* parent, 
         if (hx::Node* other = layer_.nodeByName(target.as_string())) {
             sprite->setPosition(other->getPosition());
         } else {
-            hx::log("target: no sprite named %s, position kept", target.as_string());
+            hx::logWarning("target: no sprite named %s, position kept", target.as_string());
         }
     }
     layer_.sprites[name] = sprite;
@@ -382,7 +382,7 @@ void HXSceneBuilder::addSprite(const pugi::xml_node& element, hx::Node* parent, 
     applyTapScript(*sprite, element, touchableList);
 
     if (nesting_ >= kMaxNesting) {
-        hx::log("%s: nested deeper than %d sprites, its children are left out", name.c_str(), kMaxNesting);
+        hx::logWarning("%s: nested deeper than %d sprites, its children are left out", name.c_str(), kMaxNesting);
         return;
     }
     ++nesting_;

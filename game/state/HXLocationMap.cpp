@@ -39,7 +39,7 @@ void readDescription(const std::string& fileName, pugi::xml_document& document) 
     const pugi::xml_parse_result result = HXXmlValues::parse(document, bytes);
     // A missing file is logged by the file utilities and already reads as empty.
     if (!result && !bytes.empty()) {
-        hx::log("%s: %s at offset %td, read as empty", path.c_str(), result.description(), result.offset);
+        hx::logWarning("%s: %s at offset %td, read as empty", path.c_str(), result.description(), result.offset);
         document.reset();
     }
 }

@@ -91,7 +91,7 @@ pugi::xml_parse_result HXXmlValues::parse(pugi::xml_document& document, const st
     DepthProbe probe;
     document.traverse(probe);
     if (probe.tooDeep) {
-        hx::log("XML document nests deeper than %d levels; read as empty", kMaxDepth);
+        hx::logWarning("XML document nests deeper than %d levels; read as empty", kMaxDepth);
         document.reset();
     }
     return result;
