@@ -1,6 +1,7 @@
 #include "game/scene/HXSceneBuilder.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 #include "engine/actions/DelayTime.h"
@@ -18,6 +19,7 @@
 #include "game/app/HXGlobals.h"
 #include "game/scene/ScriptText.h"
 #include "game/state/HXGameManager.h"
+#include "game/state/HXLocationName.h"
 #include "game/widgets/HXButton.h"
 #include "game/widgets/HXLabel.h"
 #include "game/widgets/HXSprite.h"
@@ -115,7 +117,12 @@ std::vector<std::string> HXSceneBuilder::wordsOf(const std::string& text) {
 HXSceneBuilder::HXSceneBuilder(HXLayer& layer) : layer_(layer) {}
 
 void HXSceneBuilder::readDescription(const std::string& name, pugi::xml_document& document) {
-    const std::string path = hx::FileUtils::shared().fullPathForFilename("Scenes/" + name + ".xml");
+    const std::optional<std::string> file = HXLocationName::descriptionFile(name);
+    if (!file) {
+        document.reset();
+        return;
+    }
+    const std::string path = hx::FileUtils::shared().fullPathForFilename(*file);
     const std::vector<uint8_t> bytes = hx::FileUtils::shared().getDataFromFile(path);
     const pugi::xml_parse_result result = document.load_buffer(bytes.data(), bytes.size());
     hx::log("%s: %s", path.c_str(), result.description());

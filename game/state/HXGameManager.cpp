@@ -11,13 +11,13 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Scheduler.h"
 #include "game/app/HXGlobals.h"
+#include "game/state/HXLocationName.h"
 #include "game/state/HXXmlValues.h"
 
 namespace {
 
 constexpr const char* kCommonStateFile = "common_state.xml";
 constexpr const char* kProfileSuffix = "_profile.xml";
-constexpr const char* kFirstLocation = "greenhouse";
 
 HXGameManager*& sharedInstance() {
     static HXGameManager* instance = nullptr;
@@ -230,7 +230,7 @@ void HXGameManager::saveCurrentSceneName(const std::string& name) {
 
 std::string HXGameManager::loadCurrentSceneName() const {
     const std::string name = profile_.child("current_scene").attribute("name").as_string();
-    return name.empty() ? kFirstLocation : name;
+    return name.empty() ? HXLocationName::kFirstLocation : name;
 }
 
 void HXGameManager::saveInventory(const std::string& text) {

@@ -393,6 +393,7 @@ TEST_F(StartSceneTest, BackKeyWithoutWindowOffersToLeaveTheGame) {
 // --- play and the menu ---
 
 TEST_F(StartSceneTest, PlayResumesTheSavedLocationAfterItsPress) {
+    writeScene("river", "<scene/>");
     manager().saveCurrentSceneName("river");
     HXStartScene* title = enterTitle();
     const float scale = title->playButton->getScale();
