@@ -88,13 +88,17 @@ pugi::xml_parse_result HXXmlValues::parse(pugi::xml_document& document, const st
     static const char kEmpty = 0;
     const void* data = bytes.empty() ? static_cast<const void*>(&kEmpty) : static_cast<const void*>(bytes.data());
     const pugi::xml_parse_result result = document.load_buffer(data, bytes.size());
-    DepthProbe probe;
-    document.traverse(probe);
-    if (probe.tooDeep) {
+    if (nestsTooDeep(document)) {
         hx::logWarning("XML document nests deeper than %d levels; read as empty", kMaxDepth);
         document.reset();
     }
     return result;
+}
+
+bool HXXmlValues::nestsTooDeep(pugi::xml_node root) {
+    DepthProbe probe;
+    root.traverse(probe);
+    return probe.tooDeep;
 }
 
 std::string HXXmlValues::serialize(const pugi::xml_document& document) {

@@ -29,6 +29,8 @@ public:
     // Parses the bytes with the default options; an empty buffer gives an empty document, and so
     // does one nested deeper than 100 levels (logged).
     static pugi::xml_parse_result parse(pugi::xml_document& document, const std::vector<uint8_t>& bytes);
+    // Whether a node under `root` lies deeper than 100 levels (found without recursion).
+    [[nodiscard]] static bool nestsTooDeep(pugi::xml_node root);
     // The document as the library writes it by default, one tab per level.
     static std::string serialize(const pugi::xml_document& document);
 };
