@@ -225,9 +225,18 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const PropertyList& sheet, 
 void SpriteFrameCache::addFrameFromSheet(const std::string& name, const PropertyList& frame, int format,
                                          Texture2D* texture, const std::string& plistKey) {
     const FrameGeometry g = readGeometry(frame, format, name);
+    // Such a frame would be drawn from texels that do not exist (a renderer may even try to make
+    // room for them): it is damaged like any other and left out.
     if (!fitsInTexture(g, texture)) {
-        logWarning("SpriteFrameCache: frame \"%s\" reaches outside its texture %s", name.c_str(),
-                   texture->getPath().c_str());
+        const Size textureSize = texture->getContentSize();
+        logWarning(
+            "SpriteFrameCache: frame \"%s\" {{%g,%g},{%g,%g}}%s reaches outside its texture %s of %g x %g; "
+            "left out",
+            name.c_str(), static_cast<double>(g.rect.origin.x), static_cast<double>(g.rect.origin.y),
+            static_cast<double>(g.rect.size.width), static_cast<double>(g.rect.size.height),
+            g.rotated ? " (rotated)" : "", texture->getPath().c_str(), static_cast<double>(textureSize.width),
+            static_cast<double>(textureSize.height));
+        return;
     }
     // Held by the cache alone (not autoreleased), so "unused" is exact from the start.
     auto* spriteFrame = new SpriteFrame(texture, g.rect, g.rotated, g.offset, g.originalSize);
