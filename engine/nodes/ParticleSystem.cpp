@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/assets/FileUtils.h"
@@ -151,6 +152,20 @@ Texture2D* loadTexture(const ParticleSystem::Config& config, const std::string& 
     return textureFromImageData(config.textureImageData, key);
 }
 
+// Numbers that no float holds ("nan", "inf", 1e308) are taken as they read, and said in the log
+// with the file and the key.
+void logWildNumbers(const PropertyList& dictionary, const std::string& plistPath) {
+    for (std::size_t i = 0; i < dictionary.size(); ++i) {
+        const PropertyList& value = dictionary.values()[i];
+        const bool number = value.type() == PropertyList::Type::Real || value.type() == PropertyList::Type::Integer;
+        const double read = value.asDouble();
+        if (number && !(std::isfinite(read) && std::fabs(read) <= std::numeric_limits<float>::max())) {
+            logWarning("ParticleSystem: %s has %s = %s, which is no finite number", plistPath.c_str(),
+                       dictionary.keys()[i].c_str(), value.asString().c_str());
+        }
+    }
+}
+
 enum Corner { kBottomLeft = 0, kBottomRight = 1, kTopLeft = 2, kTopRight = 3 };
 
 }  // namespace
@@ -246,6 +261,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
 }
 
 bool ParticleSystem::initWithDictionary(const PropertyList& dictionary, const std::string& plistPath) {
+    logWildNumbers(dictionary, plistPath);
     const Config config = Config::fromPropertyList(dictionary);
     setPosition(config.sourcePosition);
     return initWithConfig(config, loadTexture(config, plistPath));
