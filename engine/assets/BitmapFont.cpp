@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <sstream>
+#include <vector>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/base/RefPtr.h"
 
 namespace hx {
@@ -15,6 +18,9 @@ namespace hx {
 namespace {
 
 constexpr uint32_t kMaxCodePoint = 0x10FFFF;
+// The binary form of the format keeps every position, size and offset in 16 bits: larger numbers
+// come from a damaged file.
+constexpr double kLargestFontNumber = 65535;
 
 std::map<std::string, RefPtr<BitmapFont>>& fontCache() {
     static std::map<std::string, RefPtr<BitmapFont>> cache;
@@ -46,6 +52,18 @@ public:
         return std::isfinite(value) ? value : 0;
     }
     [[nodiscard]] long integer(const std::string& key) const { return std::strtol(text(key).c_str(), nullptr, 10); }
+    // The keys among `keys` whose value is no finite number or lies beyond what a font holds.
+    [[nodiscard]] std::vector<std::string> wildNumbers(std::initializer_list<const char*> keys) const {
+        std::vector<std::string> wild;
+        for (const char* key : keys) {
+            const std::string value = text(key);
+            if (has(key) && (!NumberText::isFiniteFloat(value) ||
+                             std::fabs(std::strtod(value.c_str(), nullptr)) > kLargestFontNumber)) {
+                wild.emplace_back(std::string(key) + "=" + value);
+            }
+        }
+        return wild;
+    }
 
 private:
     static std::size_t skipSpaces(const std::string& line, std::size_t pos) {
@@ -86,6 +104,24 @@ private:
     std::map<std::string, std::string> values_;
 };
 
+// Read as always (a bad number as 0), but said in the log with the file and the key.
+void logWildNumbers(const FntLine& line, const std::string& source) {
+    std::vector<std::string> wild;
+    if (line.tag() == "common") {
+        wild = line.wildNumbers({"lineHeight", "base"});
+    } else if (line.tag() == "page") {
+        wild = line.wildNumbers({"id"});
+    } else if (line.tag() == "char") {
+        wild = line.wildNumbers({"x", "y", "width", "height", "xoffset", "yoffset", "xadvance", "page"});
+    } else if (line.tag() == "kerning") {
+        wild = line.wildNumbers({"amount"});
+    }
+    for (const std::string& pair : wild) {
+        logWarning("BitmapFont: %s has a %s line with %s, no number a font holds", source.c_str(), line.tag().c_str(),
+                   pair.c_str());
+    }
+}
+
 uint64_t kerningKey(uint32_t first, uint32_t second) {
     return (static_cast<uint64_t>(first) << 32) | second;
 }
@@ -115,7 +151,7 @@ BitmapFont* BitmapFont::createWithFile(const std::string& path) {
     }
     const std::string text = FileUtils::shared().getStringFromFile(fullPath);
     if (text.empty()) {
-        log("BitmapFont: cannot read %s", path.c_str());
+        logWarning("BitmapFont: cannot read %s", path.c_str());
         return nullptr;
     }
     BitmapFont* font = parse(text, path, directoryOf(path));
@@ -134,7 +170,7 @@ BitmapFont* BitmapFont::parse(const std::string& text, const std::string& source
         font->readLine(line, directory);
     }
     if (!font->hasCommon_) {
-        log("BitmapFont: %s has no common line; not a text .fnt font", source.c_str());
+        logWarning("BitmapFont: %s has no common line; not a text .fnt font", source.c_str());
         return nullptr;
     }
     return font.get();
@@ -147,6 +183,7 @@ void BitmapFont::purgeCache() {
 void BitmapFont::readLine(const std::string& text, const std::string& directory) {
     const FntLine line(text);
     const std::string& tag = line.tag();
+    logWildNumbers(line, source_);
     if (tag == "info") {
         face_ = line.text("face");
     } else if (tag == "common") {
@@ -158,7 +195,7 @@ void BitmapFont::readLine(const std::string& text, const std::string& directory)
     } else if (tag == "char") {
         BitmapGlyph glyph;
         if (!readCodePoint(line, "id", glyph.id)) {
-            log("BitmapFont: %s has a char of id %s; skipped", source_.c_str(), line.text("id").c_str());
+            logWarning("BitmapFont: %s has a char of id %s; skipped", source_.c_str(), line.text("id").c_str());
             return;
         }
         glyph.rect = Rect(line.number("x"), line.number("y"), line.number("width"), line.number("height"));

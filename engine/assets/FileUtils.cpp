@@ -163,13 +163,13 @@ bool writeDurableTemporary(const std::string& temporary, const std::string& cont
     ::unlink(temporary.c_str());
     const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0) {
-        log("FileUtils: cannot write \"%s\": %s", temporary.c_str(), std::strerror(errno));
+        logError("FileUtils: cannot write \"%s\": %s", temporary.c_str(), std::strerror(errno));
         return false;
     }
     bool stored = writeAll(descriptor, contents);
     stored = stored && ::fsync(descriptor) == 0;
     if (!stored) {
-        log("FileUtils: writing \"%s\" failed: %s", temporary.c_str(), std::strerror(errno));
+        logError("FileUtils: writing \"%s\" failed: %s", temporary.c_str(), std::strerror(errno));
     }
     const bool closed = ::close(descriptor) == 0;
     return stored && closed;
@@ -182,7 +182,8 @@ void syncFolderOf(const std::string& path) {
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0 || (::fsync(descriptor) != 0 && errno != EINVAL)) {
-        log("FileUtils: \"%s\" is saved, but its folder could not be synced: %s", path.c_str(), std::strerror(errno));
+        logWarning("FileUtils: \"%s\" is saved, but its folder could not be synced: %s", path.c_str(),
+                   std::strerror(errno));
     }
     if (descriptor >= 0) {
         ::close(descriptor);
@@ -194,7 +195,7 @@ void syncFolderOf(const std::string& path) {
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& contents) const {
     const std::string temporary = path + ".tmp";
     if (!writeDurableTemporary(temporary, contents) || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        log("FileUtils: saving \"%s\" failed, the previous file is kept", path.c_str());
+        logError("FileUtils: saving \"%s\" failed, the previous file is kept", path.c_str());
         ::unlink(temporary.c_str());
         return false;
     }
@@ -207,8 +208,8 @@ void FileUtils::setWritablePath(const std::string& directory) {
     std::error_code error;
     std::filesystem::create_directories(writablePath_, error);
     if (error) {
-        log("FileUtils: cannot create the writable directory \"%s\": %s", writablePath_.c_str(),
-            error.message().c_str());
+        logError("FileUtils: cannot create the writable directory \"%s\": %s", writablePath_.c_str(),
+                 error.message().c_str());
     }
 }
 

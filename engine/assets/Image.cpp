@@ -74,11 +74,11 @@ bool Image::initWithRawData(int width, int height, std::vector<uint8_t> rgba) {
 
 bool Image::saveToPng(const std::string& path) const {
     if (isEmpty()) {
-        log("Image: nothing to save to %s", path.c_str());
+        logWarning("Image: nothing to save to %s", path.c_str());
         return false;
     }
     if (stbi_write_png(path.c_str(), width_, height_, 4, data_.data(), width_ * 4) == 0) {
-        log("Image: cannot write %s", path.c_str());
+        logWarning("Image: cannot write %s", path.c_str());
         return false;
     }
     return true;

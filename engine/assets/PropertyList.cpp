@@ -114,7 +114,8 @@ public:
     PropertyList read(const pugi::xml_node& element, int depth) {
         if (depth > kMaxDepth) {
             if (!tooDeepLogged_) {
-                log("PropertyList: %s nests deeper than %d levels; the rest is ignored", source_.c_str(), kMaxDepth);
+                logWarning("PropertyList: %s nests deeper than %d levels; the rest is ignored", source_.c_str(),
+                           kMaxDepth);
                 tooDeepLogged_ = true;
             }
             return {};
@@ -147,7 +148,7 @@ public:
         if (std::strcmp(name, "data") == 0) {
             return PropertyList::makeData(decodeBase64(element.text().get()));
         }
-        log("PropertyList: %s has an unknown element <%s>", source_.c_str(), name);
+        logWarning("PropertyList: %s has an unknown element <%s>", source_.c_str(), name);
         return {};
     }
 
@@ -166,7 +167,7 @@ private:
                 continue;
             }
             if (!haveKey) {
-                log("PropertyList: %s has a <%s> without a key", source_.c_str(), child.name());
+                logWarning("PropertyList: %s has a <%s> without a key", source_.c_str(), child.name());
                 continue;
             }
             dictionary.set(key, read(child, depth + 1));
@@ -179,8 +180,8 @@ private:
         double real = 0;
         int64_t integer = 0;
         if (!parseNumber(element.text().get(), real, integer)) {
-            log("PropertyList: %s has a <%s> that is no number: \"%s\"", source_.c_str(), element.name(),
-                element.text().get());
+            logWarning("PropertyList: %s has a <%s> that is no number: \"%s\"", source_.c_str(), element.name(),
+                       element.text().get());
         }
         return element.name()[0] == 'r' ? PropertyList::makeReal(real) : PropertyList::makeInteger(integer);
     }
@@ -195,12 +196,13 @@ PropertyList PropertyList::parse(const std::string& xml, const std::string& sour
     pugi::xml_document document;
     const pugi::xml_parse_result result = document.load_buffer(xml.data(), xml.size());
     if (!result) {
-        log("PropertyList: %s is malformed: %s at offset %td", source.c_str(), result.description(), result.offset);
+        logWarning("PropertyList: %s is malformed: %s at offset %td", source.c_str(), result.description(),
+                   result.offset);
         return {};
     }
     pugi::xml_node root = document.child("plist");
     if (!root) {
-        log("PropertyList: %s has no <plist> element", source.c_str());
+        logWarning("PropertyList: %s has no <plist> element", source.c_str());
         return {};
     }
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
@@ -208,7 +210,7 @@ PropertyList PropertyList::parse(const std::string& xml, const std::string& sour
             return PlistReader(source).read(child, 0);
         }
     }
-    log("PropertyList: %s is empty", source.c_str());
+    logWarning("PropertyList: %s is empty", source.c_str());
     return {};
 }
 

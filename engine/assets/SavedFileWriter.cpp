@@ -69,7 +69,7 @@ bool SavedFileWriter::startWorkerLocked() {
     try {
         worker_ = std::thread([this] { run(); });
     } catch (const std::system_error& error) {
-        log("SavedFileWriter: no writer thread (%s); saving on the caller's thread", error.what());
+        logWarning("SavedFileWriter: no writer thread (%s); saving on the caller's thread", error.what());
         return false;
     }
     state_ = State::running;
@@ -138,9 +138,9 @@ void SavedFileWriter::storeQuietly(const std::string& path, const std::string& c
     try {
         store_(path, contents);
     } catch (const std::exception& error) {
-        log("SavedFileWriter: saving \"%s\" failed: %s", path.c_str(), error.what());
+        logError("SavedFileWriter: saving \"%s\" failed: %s", path.c_str(), error.what());
     } catch (...) {
-        log("SavedFileWriter: saving \"%s\" failed", path.c_str());
+        logError("SavedFileWriter: saving \"%s\" failed", path.c_str());
     }
 }
 

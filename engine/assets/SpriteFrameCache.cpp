@@ -40,8 +40,8 @@ std::vector<float> readNumbers(const PropertyList& value, std::size_t count, con
     std::vector<float> numbers = numbersIn(value.asString());
     if (numbers.size() != count) {
         if (!value.isNone()) {
-            log("SpriteFrameCache: frame \"%s\" has a malformed %s: \"%s\"", frameName.c_str(), what.c_str(),
-                value.asString().c_str());
+            logWarning("SpriteFrameCache: frame \"%s\" has a malformed %s: \"%s\"", frameName.c_str(), what.c_str(),
+                       value.asString().c_str());
         }
         numbers.assign(count, 0);
     }
@@ -160,7 +160,7 @@ PropertyList SpriteFrameCache::readSheetOnce(const std::string& plistPath) const
     }
     PropertyList sheet = PropertyList::readFile(plistPath);
     if (!sheet.isDictionary()) {
-        log("SpriteFrameCache: cannot read the sprite sheet %s", plistPath.c_str());
+        logWarning("SpriteFrameCache: cannot read the sprite sheet %s", plistPath.c_str());
         return {};
     }
     return sheet;
@@ -169,7 +169,7 @@ PropertyList SpriteFrameCache::readSheetOnce(const std::string& plistPath) const
 Texture2D* SpriteFrameCache::textureOfSheet(const std::string& textureFile, const std::string& plistPath) {
     Texture2D* texture = TextureCache::shared().addImage(textureFile);
     if (texture == nullptr) {
-        log("SpriteFrameCache: the texture %s of %s is missing", textureFile.c_str(), plistPath.c_str());
+        logWarning("SpriteFrameCache: the texture %s of %s is missing", textureFile.c_str(), plistPath.c_str());
     }
     return texture;
 }
@@ -200,12 +200,12 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const PropertyList& sheet, 
     const std::string source = plistPath.empty() ? std::string("a sprite sheet") : plistPath;
     const PropertyList* frames = sheet.find("frames");
     if (frames == nullptr || !frames->isDictionary()) {
-        log("SpriteFrameCache: %s has no frames", source.c_str());
+        logWarning("SpriteFrameCache: %s has no frames", source.c_str());
         return;
     }
     const int format = sheet["metadata"]["format"].asInt();
     if (format < 0 || format > 3) {
-        log("SpriteFrameCache: %s has the unsupported format %d", source.c_str(), format);
+        logWarning("SpriteFrameCache: %s has the unsupported format %d", source.c_str(), format);
         return;
     }
     const std::string key = plistPath.empty() ? std::string() : FileUtils::shared().fullPathForFilename(plistPath);
@@ -214,7 +214,8 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const PropertyList& sheet, 
     }
     for (std::size_t i = 0; i < frames->size(); ++i) {
         if (!frames->values()[i].isDictionary()) {
-            log("SpriteFrameCache: frame \"%s\" of %s is not a dictionary", frames->keys()[i].c_str(), source.c_str());
+            logWarning("SpriteFrameCache: frame \"%s\" of %s is not a dictionary", frames->keys()[i].c_str(),
+                       source.c_str());
             continue;
         }
         addFrameFromSheet(frames->keys()[i], frames->values()[i], format, texture, key);
@@ -224,8 +225,18 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const PropertyList& sheet, 
 void SpriteFrameCache::addFrameFromSheet(const std::string& name, const PropertyList& frame, int format,
                                          Texture2D* texture, const std::string& plistKey) {
     const FrameGeometry g = readGeometry(frame, format, name);
+    // Such a frame would be drawn from texels that do not exist (a renderer may even try to make
+    // room for them): it is damaged like any other and left out.
     if (!fitsInTexture(g, texture)) {
-        log("SpriteFrameCache: frame \"%s\" reaches outside its texture %s", name.c_str(), texture->getPath().c_str());
+        const Size textureSize = texture->getContentSize();
+        logWarning(
+            "SpriteFrameCache: frame \"%s\" {{%g,%g},{%g,%g}}%s reaches outside its texture %s of %g x %g; "
+            "left out",
+            name.c_str(), static_cast<double>(g.rect.origin.x), static_cast<double>(g.rect.origin.y),
+            static_cast<double>(g.rect.size.width), static_cast<double>(g.rect.size.height),
+            g.rotated ? " (rotated)" : "", texture->getPath().c_str(), static_cast<double>(textureSize.width),
+            static_cast<double>(textureSize.height));
+        return;
     }
     // Held by the cache alone (not autoreleased), so "unused" is exact from the start.
     auto* spriteFrame = new SpriteFrame(texture, g.rect, g.rotated, g.offset, g.originalSize);
@@ -241,7 +252,7 @@ void SpriteFrameCache::addFrameFromSheet(const std::string& name, const Property
             continue;
         }
         if (aliases_.count(aliasName) != 0) {
-            log("SpriteFrameCache: alias \"%s\" is already taken", aliasName.c_str());
+            logWarning("SpriteFrameCache: alias \"%s\" is already taken", aliasName.c_str());
         }
         aliases_[aliasName] = name;
         if (fileNames != nullptr) {
@@ -276,7 +287,7 @@ SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
 SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const {
     SpriteFrame* frame = findSpriteFrame(name);
     if (frame == nullptr) {
-        log("SpriteFrameCache: frame \"%s\" not found", name.c_str());
+        logWarning("SpriteFrameCache: frame \"%s\" not found", name.c_str());
     }
     return frame;
 }

@@ -51,7 +51,7 @@ bool Texture2D::initWithImage(const Image& image) {
 bool Texture2D::initWithPixels(int width, int height, std::vector<uint8_t> premultipliedRgba) {
     if (width <= 0 || height <= 0 ||
         premultipliedRgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-        log("Texture2D: %d x %d pixels do not match %zu bytes", width, height, premultipliedRgba.size());
+        logWarning("Texture2D: %d x %d pixels do not match %zu bytes", width, height, premultipliedRgba.size());
         return false;
     }
     width_ = width;

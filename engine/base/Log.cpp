@@ -11,7 +11,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::deque<std::string> lines;
-    bool echo = true;
+    LogLevel echoLevel = LogLevel::info;
 };
 
 LogState& state() {
@@ -19,13 +19,25 @@ LogState& state() {
     return s;
 }
 
+// What standard error shows before a line of `level`, so a reader tells trouble from chatter.
+const char* echoPrefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::error:
+            return "error: ";
+        case LogLevel::warning:
+            return "warning: ";
+        default:
+            return "";
+    }
+}
+
 }  // namespace
 
-void Log::write(const std::string& line) {
+void Log::write(LogLevel level, const std::string& line) {
     LogState& s = state();
     const std::lock_guard lock(s.mutex);
-    if (s.echo) {
-        std::fprintf(stderr, "%s\n", line.c_str());
+    if (level != LogLevel::none && static_cast<int>(level) <= static_cast<int>(s.echoLevel)) {
+        std::fprintf(stderr, "%s%s\n", echoPrefix(level), line.c_str());
     }
     s.lines.push_back(line);
     while (s.lines.size() > kKeptLines) {
@@ -45,10 +57,16 @@ void Log::clearRecentLines() {
     s.lines.clear();
 }
 
-void Log::setEcho(bool echo) {
+void Log::setEchoLevel(LogLevel level) {
     LogState& s = state();
     const std::lock_guard lock(s.mutex);
-    s.echo = echo;
+    s.echoLevel = level;
+}
+
+LogLevel Log::echoLevel() {
+    LogState& s = state();
+    const std::lock_guard lock(s.mutex);
+    return s.echoLevel;
 }
 
 namespace {
@@ -70,14 +88,31 @@ std::string formatLine(const char* format, va_list args) {
     return {buffer.data(), static_cast<std::size_t>(length)};
 }
 
+void writeFormatted(LogLevel level, const char* format, va_list args) {
+    Log::write(level, formatLine(format, args));
+}
+
 }  // namespace
 
 void log(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    const std::string line = formatLine(format, args);
+    writeFormatted(LogLevel::info, format, args);
     va_end(args);
-    Log::write(line);
+}
+
+void logWarning(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeFormatted(LogLevel::warning, format, args);
+    va_end(args);
+}
+
+void logError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeFormatted(LogLevel::error, format, args);
+    va_end(args);
 }
 
 }  // namespace hx

@@ -30,7 +30,7 @@ CodePoints decodeUtf8(const std::string& text) {
         utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid));
         utf8::utf8to32(valid.begin(), valid.end(), std::back_inserter(codePoints));
     } catch (const utf8::exception& error) {
-        log("Label: cannot decode text: %s", error.what());
+        logWarning("Label: cannot decode text: %s", error.what());
     }
     return codePoints;
 }
@@ -316,8 +316,9 @@ float Label::unscaledWidth() const {
 void Label::relayout() {
     layout_ = font_ ? layoutText(*font_, text_, unscaledWidth(), alignment_) : TextLayout{};
     if (!layout_.missingCodePoints.empty()) {
-        log("Label: font %s lacks %zu character(s), first U+%04X, in \"%s\"; skipped", font_->getSource().c_str(),
-            layout_.missingCodePoints.size(), layout_.missingCodePoints.front(), text_.c_str());
+        logWarning("Label: font %s lacks %zu character(s), first U+%04X, in \"%s\"; skipped",
+                   font_->getSource().c_str(), layout_.missingCodePoints.size(), layout_.missingCodePoints.front(),
+                   text_.c_str());
     }
     setContentSize(layout_.size);
     buildQuads();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/assets/FileUtils.h"
@@ -91,7 +92,7 @@ std::vector<uint8_t> inflateBytes(const std::vector<uint8_t>& compressed) {
     }
     inflateEnd(&stream);
     if (status != Z_STREAM_END) {
-        log("ParticleSystem: embedded texture is not valid compressed data");
+        logWarning("ParticleSystem: embedded texture is not valid compressed data");
         return {};
     }
     return out;
@@ -105,7 +106,7 @@ Texture2D* textureFromImageData(const std::string& base64, const std::string& ke
     }
     Image image;
     if (bytes.empty() || !image.initWithImageData(bytes.data(), bytes.size())) {
-        log("ParticleSystem: cannot decode the embedded texture %s", key.c_str());
+        logWarning("ParticleSystem: cannot decode the embedded texture %s", key.c_str());
         return nullptr;
     }
     Texture2D* texture = Texture2D::createWithImage(image);
@@ -140,7 +141,7 @@ Texture2D* loadTexture(const ParticleSystem::Config& config, const std::string& 
         }
     }
     if (config.textureImageData.empty()) {
-        log("ParticleSystem: no texture %s for %s", name.c_str(), plistPath.c_str());
+        logWarning("ParticleSystem: no texture %s for %s", name.c_str(), plistPath.c_str());
         return nullptr;
     }
     const std::string key =
@@ -151,6 +152,20 @@ Texture2D* loadTexture(const ParticleSystem::Config& config, const std::string& 
     return textureFromImageData(config.textureImageData, key);
 }
 
+// Numbers that no float holds ("nan", "inf", 1e308) are taken as they read, and said in the log
+// with the file and the key.
+void logWildNumbers(const PropertyList& dictionary, const std::string& plistPath) {
+    for (std::size_t i = 0; i < dictionary.size(); ++i) {
+        const PropertyList& value = dictionary.values()[i];
+        const bool number = value.type() == PropertyList::Type::Real || value.type() == PropertyList::Type::Integer;
+        const double read = value.asDouble();
+        if (number && !(std::isfinite(read) && std::fabs(read) <= std::numeric_limits<float>::max())) {
+            logWarning("ParticleSystem: %s has %s = %s, which is no finite number", plistPath.c_str(),
+                       dictionary.keys()[i].c_str(), value.asString().c_str());
+        }
+    }
+}
+
 enum Corner { kBottomLeft = 0, kBottomRight = 1, kTopLeft = 2, kTopRight = 3 };
 
 }  // namespace
@@ -159,7 +174,7 @@ ParticleSystem::Config ParticleSystem::Config::fromPropertyList(const PropertyLi
     Config c;
     const int64_t count = d["maxParticles"].asInteger();
     if (count < 0 || count > kMaxParticles) {
-        log("ParticleSystem: maxParticles %lld out of range; clamped", static_cast<long long>(count));
+        logWarning("ParticleSystem: maxParticles %lld out of range; clamped", static_cast<long long>(count));
     }
     c.maxParticles = static_cast<int>(std::clamp<int64_t>(count, 0, kMaxParticles));
     c.duration = d.has("duration") ? d["duration"].asFloat() : -1;
@@ -237,7 +252,7 @@ void ParticleSystem::onExit() {
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
     const PropertyList dictionary = PropertyList::readFile(plistFile);
     if (!dictionary.isDictionary()) {
-        log("ParticleSystem: cannot read %s; the system is empty", plistFile.c_str());
+        logWarning("ParticleSystem: cannot read %s; the system is empty", plistFile.c_str());
         initWithConfig(Config{}, nullptr);
         active_ = false;
         return false;
@@ -246,6 +261,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
 }
 
 bool ParticleSystem::initWithDictionary(const PropertyList& dictionary, const std::string& plistPath) {
+    logWildNumbers(dictionary, plistPath);
     const Config config = Config::fromPropertyList(dictionary);
     setPosition(config.sourcePosition);
     return initWithConfig(config, loadTexture(config, plistPath));

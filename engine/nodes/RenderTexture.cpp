@@ -43,7 +43,7 @@ RenderTexture* RenderTexture::create(int width, int height) {
 RenderTexture::RenderTexture(int width, int height) : sprite_(Sprite::create()) {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
-        log("RenderTexture: cannot make a picture of %d x %d", width, height);
+        logWarning("RenderTexture: cannot make a picture of %d x %d", width, height);
         return;
     }
     const auto bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;

@@ -23,7 +23,7 @@ Rect wholeTexture(const Texture2D* texture) {
 Texture2D* textureOfFile(const std::string& file) {
     Texture2D* texture = TextureCache::shared().addImage(file);
     if (texture == nullptr) {
-        log("Sprite: no texture %s; the sprite is empty", file.c_str());
+        logWarning("Sprite: no texture %s; the sprite is empty", file.c_str());
     }
     return texture;
 }
@@ -120,8 +120,8 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     }
     const SpriteBatch* batch = getBatchNode();
     if (batch != nullptr && frame->getTexture() != batch->getTexture()) {
-        log("Sprite: frame \"%s\" is not in its batch's texture; the sprite will not be drawn",
-            frame->getName().c_str());
+        logWarning("Sprite: frame \"%s\" is not in its batch's texture; the sprite will not be drawn",
+                   frame->getName().c_str());
     }
     RefPtr<SpriteFrame> keep(frame);  // the frame may be the one we hold
     texture_ = frame->getTexture();

@@ -21,7 +21,7 @@ const char* nameOf(const Texture2D* texture) {
 SpriteBatch* SpriteBatch::create(const std::string& textureFile, std::size_t capacity) {
     Texture2D* texture = TextureCache::shared().addImage(textureFile);
     if (texture == nullptr) {
-        log("SpriteBatch: no texture %s", textureFile.c_str());
+        logWarning("SpriteBatch: no texture %s", textureFile.c_str());
     }
     return createWithTexture(texture, capacity);
 }
@@ -42,12 +42,12 @@ bool SpriteBatch::accepts(const Node* child) const {
     }
     const auto* sprite = dynamic_cast<const Sprite*>(child);
     if (sprite == nullptr) {
-        log("SpriteBatch: refused a child that is not a sprite (the batch draws %s)", nameOf(texture_.get()));
+        logWarning("SpriteBatch: refused a child that is not a sprite (the batch draws %s)", nameOf(texture_.get()));
         return false;
     }
     if (sprite->getTexture() != texture_.get()) {
-        log("SpriteBatch: refused a sprite of %s (the batch draws %s)", nameOf(sprite->getTexture()),
-            nameOf(texture_.get()));
+        logWarning("SpriteBatch: refused a sprite of %s (the batch draws %s)", nameOf(sprite->getTexture()),
+                   nameOf(texture_.get()));
         return false;
     }
     for (const Node* grandchild : child->getChildren()) {

@@ -42,7 +42,7 @@ Director::~Director() {
 
 void Director::runWithScene(Scene* scene) {
     if (scene == nullptr) {
-        hx::log("Director: runWithScene without a scene");
+        hx::logWarning("Director: runWithScene without a scene");
         return;
     }
     if (runningScene_ || pendingScene_) {
@@ -59,7 +59,7 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
     if (scene == nullptr) {
-        hx::log("Director: replaceScene without a scene");
+        hx::logWarning("Director: replaceScene without a scene");
         return;
     }
     pendingScene_ = scene;
@@ -67,7 +67,7 @@ void Director::replaceScene(Scene* scene) {
 
 void Director::replaceSceneWithFade(float duration, Scene* scene) {
     if (scene == nullptr) {
-        hx::log("Director: replaceSceneWithFade without a scene");
+        hx::logWarning("Director: replaceSceneWithFade without a scene");
         return;
     }
     replaceScene(TransitionFade::create(duration, scene));

@@ -18,7 +18,7 @@ MessageBoxState& state() {
 }  // namespace
 
 void MessageBox::show(const std::string& text, const std::string& title) {
-    log("MessageBox [%s]: %s", title.c_str(), text.c_str());
+    logWarning("MessageBox [%s]: %s", title.c_str(), text.c_str());
     MessageBoxState& s = state();
     s.shown.push_back({title, text});
     if (s.presenter) {

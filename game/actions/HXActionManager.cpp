@@ -57,8 +57,8 @@ std::vector<hx::SpriteFrame*> framesOf(const std::string& format, int first, int
     for (int64_t number = first; number <= last; ++number) {
         hx::SpriteFrame* frame = hx::SpriteFrameCache::shared().findSpriteFrame(frameName(format, number));
         if (frame == nullptr) {
-            hx::log("Frame animation %s: no frame %lld in the sprite-frame cache", format.c_str(),
-                    static_cast<long long>(number));
+            hx::logWarning("Frame animation %s: no frame %lld in the sprite-frame cache", format.c_str(),
+                           static_cast<long long>(number));
             if (frames.empty()) {
                 ++missingLeading;
             } else {

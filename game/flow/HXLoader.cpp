@@ -17,6 +17,7 @@
 #include "game/scene/HXLayer.h"
 #include "game/scene/HXSceneBuilder.h"
 #include "game/state/HXGameManager.h"
+#include "game/state/HXLocationName.h"
 
 namespace {
 
@@ -110,7 +111,23 @@ bool HXLoader::init() {
     return true;
 }
 
+// A location that is not in the data (a saved name that no longer exists, a refused one) would be
+// a black screen that Play leads back to every time: the first location is built instead, and
+// becomes the location to resume.
+void HXLoader::replaceUnknownLocation() {
+    const std::string known = HXLocationName::knownOrFirst(nextScene);
+    if (known == nextScene) {
+        return;
+    }
+    HXGameManager* manager = HXGameManager::sharedGameManager();
+    if (manager->loadCurrentSceneName() == nextScene) {
+        manager->saveCurrentSceneName(known);
+    }
+    nextScene = known;
+}
+
 void HXLoader::readDescription() {
+    replaceUnknownLocation();
     HXSceneBuilder::readDescription(nextScene, sceneDocument);
     isStartScene = std::string(sceneDocument.child("scene").attribute("type").as_string()) == "start_scene";
     nextTrack = sceneDocument.child("track").attribute("name").as_string();
@@ -146,7 +163,7 @@ void HXLoader::addGears() {
     for (const GearPlacement& gear : kGears) {
         hx::Sprite* sprite = hx::Sprite::createWithSpriteFrameName(gear.frame);
         if (sprite == nullptr) {
-            hx::log("Loader: no frame %s", gear.frame);
+            hx::logWarning("Loader: no frame %s", gear.frame);
             first = false;
             continue;
         }
@@ -164,7 +181,7 @@ void HXLoader::addGears() {
 void HXLoader::addSplash() {
     hx::Sprite* splash = hx::Sprite::create(kSplashPicture);
     if (splash == nullptr) {
-        hx::log("Loader: no splash picture %s", kSplashPicture);
+        hx::logWarning("Loader: no splash picture %s", kSplashPicture);
         return;
     }
     splash->setScale(scaleFactor);

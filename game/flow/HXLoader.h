@@ -63,6 +63,7 @@ public:
     static constexpr float kFadeSeconds = 1.0f;
 
 private:
+    void replaceUnknownLocation();
     void readDescription();
     void handOverSoundOut();
     void addLoadingPicture();

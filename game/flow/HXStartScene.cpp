@@ -1,6 +1,7 @@
 #include "game/flow/HXStartScene.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/actions/FadeTo.h"
@@ -98,7 +99,10 @@ bool HXStartScene::init() {
     locationName = kLocationName;
     setMaxScale(1.0f);
     filterHudTaps = false;
-    ++gameManager->timesStartSceneVisited;
+    // The count comes from a saved file and may already be at its limit: it stays there.
+    if (gameManager->timesStartSceneVisited < std::numeric_limits<int32_t>::max()) {
+        ++gameManager->timesStartSceneVisited;
+    }
 
     pugi::xml_document description;
     HXSceneBuilder::readDescription(kLocationName, description);
@@ -170,7 +174,7 @@ void HXStartScene::addPlayButton() {
 hx::Vec2 HXStartScene::playButtonPosition() const {
     const hx::Node* statue = nodeByName(kStatueName);
     if (statue == nullptr) {
-        hx::log("start_scene: no sprite named %s, the play button stands at a fixed point", kStatueName);
+        hx::logWarning("start_scene: no sprite named %s, the play button stands at a fixed point", kStatueName);
         return {kPlayButtonFallbackX * screenSize.width, kPlayButtonFallbackY * screenSize.height};
     }
     const hx::Size box = statue->getBoundingBox().size;

@@ -69,7 +69,7 @@ std::string HXHiddenObjectTask::itemText(std::size_t item, int remaining) const 
     const std::vector<std::string>& keys = layer_.hogStrings[item];
     const auto index = static_cast<std::size_t>(remaining - 1);
     if (remaining < 1 || index >= keys.size()) {
-        hx::log("%s: task item %zu has no string key number %d", layer_.locationName.c_str(), item, remaining);
+        hx::logWarning("%s: task item %zu has no string key number %d", layer_.locationName.c_str(), item, remaining);
         return {};
     }
     return HXGameManager::sharedGameManager()->stringByName(keys[index]);

@@ -110,7 +110,8 @@ void HXHintResolver::addRecordForThisLocation(const HXHint& record, Candidates& 
         // A hidden-object record glows on its tool too; without that sprite it cannot be shown.
         hx::Node* toolSprite = record.hogHint ? layer_.nodeByName(record.tool) : nullptr;
         if (record.hogHint && toolSprite == nullptr) {
-            hx::log("hint: %s names no sprite %s, passed over", layer_.locationName.c_str(), record.tool.c_str());
+            hx::logWarning("hint: %s names no sprite %s, passed over", layer_.locationName.c_str(),
+                           record.tool.c_str());
             return;
         }
         candidates.mainTarget = target;

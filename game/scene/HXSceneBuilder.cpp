@@ -1,6 +1,7 @@
 #include "game/scene/HXSceneBuilder.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 #include "engine/actions/DelayTime.h"
@@ -17,6 +18,7 @@
 #include "game/app/HXGlobals.h"
 #include "game/scene/ScriptText.h"
 #include "game/state/HXGameManager.h"
+#include "game/state/HXLocationName.h"
 #include "game/state/HXXmlValues.h"
 #include "game/widgets/HXButton.h"
 #include "game/widgets/HXLabel.h"
@@ -57,8 +59,8 @@ hx::TextAlignment alignmentNamed(const std::string& align) {
     return hx::TextAlignment::Left;
 }
 
-uint8_t colourComponent(const pugi::xml_node& element, const char* name) {
-    return static_cast<uint8_t>(std::clamp(element.attribute(name).as_int(0), 0, 255));
+uint8_t colourComponent(const HXAttributeNumbers& numbers, const pugi::xml_node& element, const char* name) {
+    return static_cast<uint8_t>(std::clamp(numbers.wholeNumber(element, name, 0), 0, 255));
 }
 
 hx::Vec2 screenCentre() {
@@ -112,10 +114,15 @@ std::vector<std::string> HXSceneBuilder::wordsOf(const std::string& text) {
     return words;
 }
 
-HXSceneBuilder::HXSceneBuilder(HXLayer& layer) : layer_(layer) {}
+HXSceneBuilder::HXSceneBuilder(HXLayer& layer) : layer_(layer), numbers_("Scenes/" + layer.locationName + ".xml") {}
 
 void HXSceneBuilder::readDescription(const std::string& name, pugi::xml_document& document) {
-    HXXmlValues::readFile(document, "Scenes/" + name + ".xml");
+    const std::optional<std::string> file = HXLocationName::descriptionFile(name);
+    if (!file) {
+        document.reset();
+        return;
+    }
+    HXXmlValues::readFile(document, *file);
 }
 
 void HXSceneBuilder::build(const pugi::xml_document& document) {
@@ -162,8 +169,8 @@ void HXSceneBuilder::addParticleSystems(const pugi::xml_document& document) {
         const std::string file = element.attribute("file").as_string();
         std::string name = element.attribute("name").as_string();
         hx::ParticleSystem* system = hx::ParticleSystem::create("Effects/" + file + ".plist");
-        const float x = element.attribute("x").as_float(0);
-        const float y = element.attribute("y").as_float(0);
+        const float x = numbers_.number(element, "x", 0);
+        const float y = numbers_.number(element, "y", 0);
         system->setPosition(screenSize.width / 2 + scaleFactor * (x - kDesignWidth / 2),
                             screenSize.height / 2 + scaleFactor * (kDesignHeight / 2 - y));
         system->setScale(scaleFactor);
@@ -188,7 +195,7 @@ void HXSceneBuilder::addCloseups(const pugi::xml_document& document) {
 
 void HXSceneBuilder::addCloseup(const pugi::xml_node& closeup) {
     const std::string name = closeup.attribute("name").as_string();
-    const int type = closeup.attribute("type").as_int(1);
+    const int type = numbers_.wholeNumber(closeup, "type", 1);
     hx::SpriteBatch* batch =
         hx::SpriteBatch::create(atlasPicture(closeup.child("batch").attribute("file").as_string()), kBatchCapacity);
     layer_.addChild(batch, kCloseupBatchZOrder);
@@ -287,7 +294,7 @@ void HXSceneBuilder::addScripts(const pugi::xml_document& document) {
 hx::Node* HXSceneBuilder::listedSprite(const std::string& name, const char* list) const {
     hx::Node* sprite = layer_.nodeByName(name);
     if (sprite == nullptr || HXLayer::objectOf(sprite) == nullptr) {
-        hx::log("%s: no sprite named %s, skipped", list, name.c_str());
+        hx::logWarning("%s: no sprite named %s, skipped", list, name.c_str());
         return nullptr;
     }
     return sprite;
@@ -334,7 +341,7 @@ void HXSceneBuilder::addSprite(const pugi::xml_node& element, hx::Node* parent, 
         if (hx::Node* other = layer_.nodeByName(target.as_string())) {
             sprite->setPosition(other->getPosition());
         } else {
-            hx::log("target: no sprite named %s, position kept", target.as_string());
+            hx::logWarning("target: no sprite named %s, position kept", target.as_string());
         }
     }
     layer_.sprites[name] = sprite;
@@ -375,11 +382,11 @@ void HXSceneBuilder::addSprite(const pugi::xml_node& element, hx::Node* parent, 
     if (type == SceneType::Closeup) {
         hideInCloseup(*sprite, *sprite, closeupNodeList);
     }
-    parent->addChild(sprite, element.attribute("z").as_int(0));
+    parent->addChild(sprite, numbers_.wholeNumber(element, "z", 0));
     applyTapScript(*sprite, element, touchableList);
 
     if (nesting_ >= kMaxNesting) {
-        hx::log("%s: nested deeper than %d sprites, its children are left out", name.c_str(), kMaxNesting);
+        hx::logWarning("%s: nested deeper than %d sprites, its children are left out", name.c_str(), kMaxNesting);
         return;
     }
     ++nesting_;
@@ -392,12 +399,12 @@ void HXSceneBuilder::addLabel(const pugi::xml_node& element, const Frame& frame,
                               hx::RefVector<hx::Node>* closeupNodeList) {
     const std::string key = element.attribute("string").as_string();
     const std::string text = HXGameManager::sharedGameManager()->stringByName(key);
-    const float width = element.attribute("width").as_float(0) * scaleFactor;
+    const float width = numbers_.number(element, "width", 0) * scaleFactor;
     HXLabel* label = HXLabel::create(text, width, alignmentNamed(element.attribute("align").as_string()));
     const std::string name = element.attribute("name").as_string();
     label->objectName = name.empty() ? key : name;
 
-    label->setScale(element.attribute("scale").as_float(1.0f) * scaleFactor);
+    label->setScale(numbers_.number(element, "scale", 1.0f) * scaleFactor);
     label->shown = true;
     if (const pugi::xml_attribute shown = element.attribute("shown")) {
         label->shown = shown.as_bool();
@@ -406,8 +413,8 @@ void HXSceneBuilder::addLabel(const pugi::xml_node& element, const Frame& frame,
         }
     }
     if (element.attribute("r")) {
-        label->setColor(
-            hx::Color3B{colourComponent(element, "r"), colourComponent(element, "g"), colourComponent(element, "b")});
+        label->setColor(hx::Color3B{colourComponent(numbers_, element, "r"), colourComponent(numbers_, element, "g"),
+                                    colourComponent(numbers_, element, "b")});
     }
     place(*label, element, frame, CoordType::Design);
     layer_.allObjects.pushBack(label);
@@ -422,8 +429,8 @@ void HXSceneBuilder::addLabel(const pugi::xml_node& element, const Frame& frame,
 
 void HXSceneBuilder::place(hx::Node& node, const pugi::xml_node& element, const Frame& frame,
                            CoordType coordType) const {
-    const auto x = static_cast<float>(element.attribute("x").as_int(0));
-    const auto y = static_cast<float>(element.attribute("y").as_int(0));
+    const auto x = static_cast<float>(numbers_.wholeNumber(element, "x", 0));
+    const auto y = static_cast<float>(numbers_.wholeNumber(element, "y", 0));
     if (coordType == CoordType::Design) {
         const hx::Size box = node.getBoundingBox().size;
         node.setPosition(frame.origin.x + frame.scale * (x - frame.size.width / 2) + box.width / 2,
@@ -435,16 +442,16 @@ void HXSceneBuilder::place(hx::Node& node, const pugi::xml_node& element, const 
 
 void HXSceneBuilder::applyAnchors(HXSprite& sprite, const pugi::xml_node& element, CoordType coordType) const {
     const bool design = coordType == CoordType::Design;
-    if (const pugi::xml_attribute xAnc = element.attribute("xAnc")) {
-        const float a = xAnc.as_float();
+    if (element.attribute("xAnc")) {
+        const float a = numbers_.number(element, "xAnc", 0);
         const hx::Vec2 anchor = sprite.getAnchorPoint();
         if (design) {
             sprite.setPositionX(sprite.getPositionX() + (a - anchor.x) * sprite.getBoundingBox().size.width);
         }
         sprite.setAnchorPoint({a, anchor.y});
     }
-    if (const pugi::xml_attribute yAnc = element.attribute("yAnc")) {
-        const float a = yAnc.as_float();
+    if (element.attribute("yAnc")) {
+        const float a = numbers_.number(element, "yAnc", 0);
         const hx::Vec2 anchor = sprite.getAnchorPoint();
         if (design) {
             sprite.setPositionY(sprite.getPositionY() + (a - anchor.y) * sprite.getBoundingBox().size.height);
@@ -454,11 +461,11 @@ void HXSceneBuilder::applyAnchors(HXSprite& sprite, const pugi::xml_node& elemen
 }
 
 void HXSceneBuilder::applyLook(HXSprite& sprite, const pugi::xml_node& element) const {
-    if (const pugi::xml_attribute xScale = element.attribute("xScale")) {
-        sprite.setScaleX(xScale.as_float());
+    if (element.attribute("xScale")) {
+        sprite.setScaleX(numbers_.number(element, "xScale", 0));
     }
-    if (const pugi::xml_attribute yScale = element.attribute("yScale")) {
-        sprite.setScaleY(yScale.as_float());
+    if (element.attribute("yScale")) {
+        sprite.setScaleY(numbers_.number(element, "yScale", 0));
     }
     if (const pugi::xml_attribute xFlip = element.attribute("xFlip")) {
         sprite.setFlipX(xFlip.as_bool());
@@ -466,8 +473,8 @@ void HXSceneBuilder::applyLook(HXSprite& sprite, const pugi::xml_node& element) 
     if (const pugi::xml_attribute yFlip = element.attribute("yFlip")) {
         sprite.setFlipY(yFlip.as_bool());
     }
-    if (const pugi::xml_attribute rotation = element.attribute("rotation")) {
-        sprite.setRotation(rotation.as_float());
+    if (element.attribute("rotation")) {
+        sprite.setRotation(numbers_.number(element, "rotation", 0));
     }
 }
 

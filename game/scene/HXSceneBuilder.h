@@ -6,6 +6,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefVector.h"
+#include "game/scene/HXAttributeNumbers.h"
 #include "game/scene/HXLayer.h"
 
 class HXSprite;
@@ -91,5 +92,6 @@ private:
     [[nodiscard]] hx::Node* listedSprite(const std::string& name, const char* list) const;
 
     HXLayer& layer_;
+    HXAttributeNumbers numbers_;
     int nesting_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "game/scene/HXSceneState.h"
 
+#include <algorithm>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -52,7 +54,9 @@ void restoreHogItems(HXLayer& layer, const pugi::xml_node& element) {
         if (id < 0 || id >= count) {
             continue;
         }
-        layer.hogRemaining[static_cast<std::size_t>(id)] = item.attribute("status").as_int(0);
+        // A status counts targets either way; the most negative integer has no positive twin.
+        layer.hogRemaining[static_cast<std::size_t>(id)] =
+            std::max(item.attribute("status").as_int(0), -std::numeric_limits<int32_t>::max());
         layer.hogPositions[static_cast<std::size_t>(id)] = item.attribute("position").as_int(0);
     }
 }

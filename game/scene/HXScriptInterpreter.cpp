@@ -3,7 +3,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 #include "engine/actions/CallFunc.h"
@@ -139,7 +138,7 @@ void HXScriptInterpreter::runScript(const std::string& script) {
         return;
     }
     if (nesting_ >= kMaxNesting) {
-        hx::log("Script nested more than %d levels deep, not run: %s", kMaxNesting, script.c_str());
+        hx::logWarning("Script nested more than %d levels deep, not run: %s", kMaxNesting, script.c_str());
         return;
     }
     NestingScope scope(nesting_);
@@ -168,9 +167,9 @@ void HXScriptInterpreter::runCommand(const std::string& command) {
         }
     }
     if (command.find('(') == std::string::npos) {
-        // Not a command: shown to whoever watches the program's output, then ignored.
-        std::fwrite(command.data(), 1, command.size(), stdout);
-        std::fputc('\n', stdout);
+        // Not a command: left in the log for whoever debugs the script, then ignored. Standard
+        // output belongs to the host (the desktop player's dumps).
+        hx::log("Not a command, ignored: %s", command.c_str());
         return;
     }
     const auto word = layer_.commandTypes.find(getStringBeforeFirstBrace(command));
@@ -204,7 +203,7 @@ bool HXScriptInterpreter::evaluate(const std::string& condition) const {
     }
     const Target tested = findTarget(first);
     if (!tested) {
-        hx::log("Condition names no object of the location, taken as false: %s", condition.c_str());
+        hx::logWarning("Condition names no object of the location, taken as false: %s", condition.c_str());
         return false;
     }
     const bool state = word->second == CommandType::IsShown ? tested.object->shown : tested.object->active;
@@ -216,7 +215,7 @@ bool HXScriptInterpreter::evaluate(const std::string& condition) const {
 void HXScriptInterpreter::runIf(const std::string& command) {
     const std::size_t blockAt = command.find('{');
     if (blockAt == std::string::npos) {
-        hx::log("if without a block, ignored: %s", command.c_str());
+        hx::logWarning("if without a block, ignored: %s", command.c_str());
         return;
     }
     const bool holds = evaluate(headBeforeBlock(command, blockAt));
@@ -443,7 +442,7 @@ void HXScriptInterpreter::showCloseup(const Command& command) {
     const std::string name = command.argument(1);
     // Opening a close-up the location does not have would leave every tap to an empty view.
     if (layer_.closeupNodes.find(name) == layer_.closeupNodes.end()) {
-        hx::log("No close-up \"%s\" in the location, not opened: %s", name.c_str(), command.text.c_str());
+        hx::logWarning("No close-up \"%s\" in the location, not opened: %s", name.c_str(), command.text.c_str());
         return;
     }
     layer_.currentCloseup = name;
@@ -457,7 +456,7 @@ void HXScriptInterpreter::gotoScene(const Command& command) {
     const SceneFactory& factory = loaderSceneFactory();
     hx::Scene* loader = factory ? factory() : nullptr;
     if (loader == nullptr) {
-        hx::log("goto_scene: no loader scene to switch to \"%s\"", nextScene.c_str());
+        hx::logWarning("goto_scene: no loader scene to switch to \"%s\"", nextScene.c_str());
         return;
     }
     hx::Director::shared().replaceSceneWithFade(kSceneFadeSeconds, loader);
@@ -536,7 +535,7 @@ void HXScriptInterpreter::setBusy(const Command& command) {
     }
     auto* sprite = dynamic_cast<HXSprite*>(busy.node);
     if (sprite == nullptr) {
-        hx::log("set_busy applies to sprites only, ignored: %s", command.text.c_str());
+        hx::logWarning("set_busy applies to sprites only, ignored: %s", command.text.c_str());
         return;
     }
     sprite->setBusy(leadingSeconds(command.argument(2)));
@@ -546,7 +545,7 @@ void HXScriptInterpreter::delay(const Command& command) {
     const std::string& text = command.text;
     const std::size_t blockAt = text.find('{');
     if (blockAt == std::string::npos) {
-        hx::log("delay without a block, ignored: %s", text.c_str());
+        hx::logWarning("delay without a block, ignored: %s", text.c_str());
         return;
     }
     const std::size_t open = text.find('(');
@@ -596,7 +595,7 @@ void HXScriptInterpreter::onClickWith(const Command& command) {
     const std::string& text = command.text;
     const std::size_t blockAt = text.find('{');
     if (blockAt == std::string::npos) {
-        hx::log("on_click_with without a block, ignored: %s", text.c_str());
+        hx::logWarning("on_click_with without a block, ignored: %s", text.c_str());
         return;
     }
     if (isSelected(headBeforeBlock(text, blockAt))) {

@@ -11,13 +11,14 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Scheduler.h"
 #include "game/app/HXGlobals.h"
+#include "game/state/HXLocationName.h"
+#include "game/state/HXSavedDocument.h"
 #include "game/state/HXXmlValues.h"
 
 namespace {
 
 constexpr const char* kCommonStateFile = "common_state.xml";
 constexpr const char* kProfileSuffix = "_profile.xml";
-constexpr const char* kFirstLocation = "greenhouse";
 
 HXGameManager*& sharedInstance() {
     static HXGameManager* instance = nullptr;
@@ -30,14 +31,6 @@ std::string savedFilePath(const std::string& fileName) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     return error ? path : absolute.string();
-}
-
-// The whole saved file; empty when it is missing. Never shows a message to the player. Saves still
-// on their way to the disk are finished first, so the game never reads a file older than it wrote.
-std::vector<uint8_t> readSavedFile(const std::string& path) {
-    hx::SavedFileWriter::shared().flush();
-    hx::FileUtils::shared().setPopupNotify(false);
-    return hx::FileUtils::shared().getDataFromFile(path);
 }
 
 // Only the text is made here; the syncs that make the file durable cost the frame nothing.
@@ -90,13 +83,13 @@ std::string HXGameManager::profilePath() const {
 
 void HXGameManager::loadCommonState() {
     hx::log("Loading common state");
-    const std::vector<uint8_t> bytes = readSavedFile(commonStatePath());
-    if (bytes.empty()) {
-        commonState_.reset();
+    const std::string path = commonStatePath();
+    const HXSavedDocument::Outcome read = HXSavedDocument::read(path, commonState_);
+    if (read.empty) {
         setInitialCommonState();
         hx::log("No common state found, creating one");
     } else {
-        hx::log("%s", HXXmlValues::parse(commonState_, bytes).description());
+        hx::log("%s: %s", path.c_str(), read.description.c_str());
         readCommonStateKeys();
     }
     loadCurrentProfile();
@@ -126,12 +119,13 @@ void HXGameManager::saveCommonState() {
 }
 
 void HXGameManager::loadCurrentProfile() {
-    const pugi::xml_parse_result result = HXXmlValues::parse(profile_, readSavedFile(profilePath()));
+    const std::string path = profilePath();
+    const HXSavedDocument::Outcome read = HXSavedDocument::read(path, profile_);
     setInitialProfileState();
     loadHints();
     loadJournal();
     hx::log("Loading current state");
-    hx::log("%s", result.description());
+    hx::log("%s: %s", path.c_str(), read.description.c_str());
 }
 
 void HXGameManager::saveCurrentProfile() {
@@ -230,7 +224,7 @@ void HXGameManager::saveCurrentSceneName(const std::string& name) {
 
 std::string HXGameManager::loadCurrentSceneName() const {
     const std::string name = profile_.child("current_scene").attribute("name").as_string();
-    return name.empty() ? kFirstLocation : name;
+    return name.empty() ? HXLocationName::kFirstLocation : name;
 }
 
 void HXGameManager::saveInventory(const std::string& text) {

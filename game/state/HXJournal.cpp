@@ -27,7 +27,7 @@ bool HXJournal::addPage(int32_t page) {
         return false;
     }
     if (lastPageIndex_ + 1 >= kSlots) {
-        hx::log("Journal full: page %d not recorded", page);
+        hx::logWarning("Journal full: page %d not recorded", page);
         return false;
     }
     ++lastPageIndex_;
@@ -93,7 +93,7 @@ void HXJournal::load(pugi::xml_node profile) {
     std::size_t position = 0;
     while (const std::optional<int32_t> page = HXXmlValues::readDecimal(text, position)) {
         if (count == kSlots) {
-            hx::log("Journal: more than %d pages saved, the rest are ignored", kSlots);
+            hx::logWarning("Journal: more than %d pages saved, the rest are ignored", kSlots);
             break;
         }
         slots_[count++] = *page;

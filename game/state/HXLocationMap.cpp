@@ -5,6 +5,7 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
+#include "game/state/HXLocationName.h"
 #include "game/state/HXXmlValues.h"
 
 namespace {
@@ -45,6 +46,10 @@ HXLocationMap::Neighbours HXLocationMap::read() {
     Neighbours neighbours;
     pugi::xml_document description;
     for (const std::string& fileName : wordsOf(readFileText(kSceneListFile))) {
+        if (const std::string problem = HXLocationName::problemWith(fileName); !problem.empty()) {
+            hx::logWarning("%s: the entry \"%s\" is refused: %s", kSceneListFile, fileName.c_str(), problem.c_str());
+            continue;
+        }
         // Read as the location's builder reads it: a damaged description leads where its arrows do.
         HXXmlValues::readFile(description, kScenesFolder + fileName);
         std::vector<std::string> links = linksOf(description, fileName);

@@ -89,10 +89,8 @@ pugi::xml_parse_result HXXmlValues::parse(pugi::xml_document& document, const st
     static const char kEmpty = 0;
     const void* data = bytes.empty() ? static_cast<const void*>(&kEmpty) : static_cast<const void*>(bytes.data());
     const pugi::xml_parse_result result = document.load_buffer(data, bytes.size());
-    DepthProbe probe;
-    document.traverse(probe);
-    if (probe.tooDeep) {
-        hx::log("XML document nests deeper than %d levels; read as empty", kMaxDepth);
+    if (nestsTooDeep(document)) {
+        hx::logWarning("XML document nests deeper than %d levels; read as empty", kMaxDepth);
         document.reset();
     }
     return result;
@@ -101,9 +99,21 @@ pugi::xml_parse_result HXXmlValues::parse(pugi::xml_document& document, const st
 pugi::xml_parse_result HXXmlValues::readFile(pugi::xml_document& document, const std::string& file) {
     hx::FileUtils& files = hx::FileUtils::shared();
     const std::string path = files.fullPathForFilename(file);
-    const pugi::xml_parse_result result = parse(document, files.getDataFromFile(path));
-    hx::log("%s: %s", path.c_str(), result.description());
+    const std::vector<uint8_t> bytes = files.getDataFromFile(path);
+    const pugi::xml_parse_result result = parse(document, bytes);
+    // A missing file is logged by the file utilities; a damaged one is worth a warning.
+    if (!result && !bytes.empty()) {
+        hx::logWarning("%s: %s at offset %td", path.c_str(), result.description(), result.offset);
+    } else {
+        hx::log("%s: %s", path.c_str(), result.description());
+    }
     return result;
+}
+
+bool HXXmlValues::nestsTooDeep(pugi::xml_node root) {
+    DepthProbe probe;
+    root.traverse(probe);
+    return probe.tooDeep;
 }
 
 std::string HXXmlValues::serialize(const pugi::xml_document& document) {

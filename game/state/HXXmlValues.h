@@ -35,6 +35,8 @@ public:
     // damage, so every reader of one file (a location's builder and the location map) sees the
     // same elements; a missing file reads as empty.
     static pugi::xml_parse_result readFile(pugi::xml_document& document, const std::string& file);
+    // Whether a node under `root` lies deeper than 100 levels (found without recursion).
+    [[nodiscard]] static bool nestsTooDeep(pugi::xml_node root);
     // The document as the library writes it by default, one tab per level.
     static std::string serialize(const pugi::xml_document& document);
 };

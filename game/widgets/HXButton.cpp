@@ -70,7 +70,7 @@ HXButton::~HXButton() = default;
 bool HXButton::init(HXButtonType type, const std::string& text, const std::string& fontFile) {
     const ButtonLook* look = lookOf(type);
     if (look == nullptr) {
-        hx::log("HXButton: no look of type %d", static_cast<int>(type));
+        hx::logWarning("HXButton: no look of type %d", static_cast<int>(type));
         return false;
     }
     if (!initWithSpriteFrame(hx::SpriteFrameCache::shared().spriteFrameByName(look->baseFrame))) {

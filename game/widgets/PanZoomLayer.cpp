@@ -149,7 +149,7 @@ void PanZoomLayer::unsetBusy() {
 
 void PanZoomLayer::setScale(float scale) {
     if (std::isnan(scale)) {
-        hx::log("PanZoomLayer: ignored a scale that is not a number");
+        hx::logWarning("PanZoomLayer: ignored a scale that is not a number");
         return;
     }
     hx::Node::setScale(std::clamp(scale, std::min(minScale_, maxScale_), maxScale_));

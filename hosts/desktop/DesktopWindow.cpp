@@ -166,7 +166,7 @@ bool DesktopWindow::runInteractive(Player& player) {
     try {
         runFrames(player);
     } catch (const std::exception& e) {
-        hx::log("hxplay: the game failed: %s", e.what());
+        hx::logError("hxplay: the game failed: %s", e.what());
         finished = false;
     }
     hx::MessageBox::setPresenter(nullptr);

@@ -44,7 +44,7 @@ nlohmann::json DumpRegistry::dump() const {
                 result[name] = std::move(value);
             }
         } catch (const std::exception& e) {
-            hx::log("dump: section %s failed: %s", name.c_str(), e.what());
+            hx::logWarning("dump: section %s failed: %s", name.c_str(), e.what());
             result[name] = {{"error", e.what()}};
         }
     }

@@ -30,7 +30,7 @@ void GameStartup::launch(const PlayerOptions& options) {
         hooks().launch(options);
         return;
     }
-    hx::log("hxplay: no game installed; running an empty scene");
+    hx::logWarning("hxplay: no game installed; running an empty scene");
     Director::shared().runWithScene(Scene::create());
 }
 

@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "hosts/desktop/TextNumbers.h"
 
@@ -44,8 +46,21 @@ std::string applyNonEmpty(std::string& field, const std::string& value, std::str
     return "";
 }
 
-const std::array<OptionSpec, 11>& optionTable() {
-    static const std::array<OptionSpec, 11> table{{
+std::optional<LogLevel> logLevelNamed(std::string_view name) {
+    constexpr std::array<std::pair<std::string_view, LogLevel>, 4> kLevels{{{"none", LogLevel::none},
+                                                                            {"error", LogLevel::error},
+                                                                            {"warning", LogLevel::warning},
+                                                                            {"info", LogLevel::info}}};
+    for (const auto& [levelName, level] : kLevels) {
+        if (name == levelName) {
+            return level;
+        }
+    }
+    return std::nullopt;
+}
+
+const std::array<OptionSpec, 12>& optionTable() {
+    static const std::array<OptionSpec, 12> table{{
         {"--data", true,
          [](PlayerOptions& o, const std::string& v) { return applyNonEmpty(o.dataDir, v, "the data folder"); }},
         {"--save-dir", true,
@@ -113,6 +128,15 @@ const std::array<OptionSpec, 11>& optionTable() {
          }},
         {"--start", true,
          [](PlayerOptions& o, const std::string& v) { return applyNonEmpty(o.startLocation, v, "the location"); }},
+        {"--log-level", true,
+         [](PlayerOptions& o, const std::string& v) -> std::string {
+             const auto level = logLevelNamed(v);
+             if (!level) {
+                 return "the log level must be none, error, warning or info (got '" + v + "')";
+             }
+             o.logLevel = *level;
+             return "";
+         }},
     }};
     return table;
 }
@@ -197,7 +221,7 @@ OptionParseResult OptionParser::parse(const std::vector<std::string>& args, cons
 std::string OptionParser::usage() {
     return "usage: hxplay [--data DIR] [--save-dir DIR] [--size WxH] [--lang CODE] [--seed N] [--epoch SECONDS]\n"
            "              [--headless] [--script FILE|-] [--mute] [--renderer null|sdl|gles2]\n"
-           "              [--start LOCATION]\n"
+           "              [--start LOCATION] [--log-level none|error|warning|info]\n"
            "\n"
            "  --data DIR         the game's data root (default: the demo data built with the project)\n"
            "  --save-dir DIR     where the common state and the profiles are written\n"
@@ -212,6 +236,9 @@ std::string OptionParser::usage() {
            "  --renderer KIND    null (draws nothing), sdl (default; off-screen when headless) or gles2\n"
            "                     (OpenGL ES 2.0 through EGL, headless only)\n"
            "  --start LOCATION   launch into LOCATION instead of the title scene\n"
+           "  --log-level LEVEL  the game's log lines printed on standard error: none, error, warning\n"
+           "                     (default: errors and warnings) or info (every line); the dump's log\n"
+           "                     key holds every line whatever the level\n"
            "  --help             this text\n"
            "\n"
            "In the window the mouse is one finger; a right-button drag or Ctrl + wheel pinches about the\n"

@@ -88,8 +88,8 @@ void Player::prepareClockAndRandom() const {
 void Player::prepareFiles() const {
     std::error_code error;
     if (!std::filesystem::is_directory(options_.dataDir, error)) {
-        hx::log("hxplay: there is no data folder at %s; the game will find none of its files",
-                options_.dataDir.c_str());
+        hx::logWarning("hxplay: there is no data folder at %s; the game will find none of its files",
+                       options_.dataDir.c_str());
     }
     FileUtils::shared().setDataRoot(options_.dataDir);
     FileUtils::shared().setWritablePath(options_.saveDir);
@@ -115,7 +115,7 @@ void Player::launch() {
     try {
         timed([this] { GameStartup::launch(options_); });
     } catch (const std::exception& e) {
-        hx::log("hxplay: the game failed to launch: %s", e.what());
+        hx::logError("hxplay: the game failed to launch: %s", e.what());
     }
     // The game's launch may seed the generator from its clock; a seed given on the command line wins.
     if (options_.seed) {
@@ -186,7 +186,7 @@ void Player::videoFinished() {
 
 void Player::enterBackground() {
     if (inBackground_) {
-        hx::log("hxplay: already in the background");
+        hx::logWarning("hxplay: already in the background");
         return;
     }
     inBackground_ = true;
@@ -199,7 +199,7 @@ void Player::enterBackground() {
 
 void Player::enterForeground() {
     if (!inBackground_) {
-        hx::log("hxplay: not in the background");
+        hx::logWarning("hxplay: not in the background");
         return;
     }
     inBackground_ = false;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/base/Log.h"
 #include "hosts/desktop/DesktopWindow.h"
 #include "hosts/desktop/Player.h"
 #include "hosts/desktop/RendererFactory.h"
@@ -54,6 +55,9 @@ int PlayerMain::run(const std::vector<std::string>& args, const PlayerEnvironmen
         return kExitBadUsage;
     }
     const PlayerOptions& options = parsed.options;
+    // Standard output is for what the user asked for (dumps); the log goes to standard error, at
+    // the level asked for, and whole into the dump.
+    Log::setEchoLevel(options.logLevel);
     std::string scriptText;
     if (!options.script.empty() && !scriptFromStandardInput(options)) {
         auto text = readScriptFile(options.script);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Log.h"
 
 namespace hx::desktop {
 
@@ -22,7 +23,8 @@ struct PlayerOptions {
     std::string script;  // "-" for standard input; empty for none
     bool mute = false;
     RendererKind renderer = RendererKind::sdl;
-    std::string startLocation;  // empty: the title scene
+    std::string startLocation;              // empty: the title scene
+    LogLevel logLevel = LogLevel::warning;  // the least serious log lines printed on standard error
 };
 
 }  // namespace hx::desktop

@@ -41,7 +41,8 @@ std::unique_ptr<Renderer> makeGles2Renderer(const PlayerOptions& options) {
 // What will draw: gles2 has no window of its own, so a window keeps the sdl renderer.
 RendererKind kindToMake(const PlayerOptions& options, SDL_Window* window) {
     if (options.renderer == RendererKind::gles2 && window != nullptr) {
-        hx::log("hxplay: the gles2 renderer draws off-screen only (with --headless); the window uses the sdl one");
+        hx::logWarning(
+            "hxplay: the gles2 renderer draws off-screen only (with --headless); the window uses the sdl one");
         return RendererKind::sdl;
     }
     return options.renderer;
@@ -58,8 +59,8 @@ PlayerBackends RendererFactory::create(const PlayerOptions& options, SDL_Window*
             backends.keepsFrames = true;
             return backends;
         }
-        hx::log("hxplay: the %s renderer is not available here; drawing nothing",
-                kind == RendererKind::gles2 ? "gles2" : "sdl");
+        hx::logWarning("hxplay: the %s renderer is not available here; drawing nothing",
+                       kind == RendererKind::gles2 ? "gles2" : "sdl");
     }
     backends.renderer = std::make_unique<NullRenderer>();
     return backends;

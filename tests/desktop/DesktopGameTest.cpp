@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,8 @@
 namespace hx::desktop::test {
 namespace {
 
-// hxplay's game on a data folder that does not exist: the launch still reaches a location.
+// hxplay's game on a data folder that holds nothing but the descriptions a test writes: the launch
+// still reaches a location.
 class DesktopGameTest : public PlayerTest {
 protected:
     void SetUp() override {
@@ -29,7 +31,16 @@ protected:
         options.saveDir = ::testing::TempDir() + "hxplay-desktop-game-" + std::to_string(::getpid()) + "-" +
                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(options.saveDir);
+        options.dataDir = options.saveDir + "-data";
+        std::filesystem::remove_all(options.dataDir);
         game = std::make_unique<DesktopGame>();
+    }
+
+    // A description with nothing in it but its scene type.
+    void writeDescription(const std::string& location, const std::string& type) const {
+        const std::filesystem::path scenes = std::filesystem::path(options.dataDir) / "Scenes";
+        std::filesystem::create_directories(scenes);
+        std::ofstream(scenes / (location + ".xml")) << "<scene type=\"" << type << "\"/>\n";
     }
     void TearDown() override {
         player.reset();
@@ -37,6 +48,7 @@ protected:
         PlayerTest::TearDown();
         resetGame();
         std::filesystem::remove_all(options.saveDir);
+        std::filesystem::remove_all(options.dataDir);
     }
     static void resetGame() {
         TextureCache::resetShared();
@@ -64,6 +76,7 @@ TEST_F(DesktopGameTest, InstallsTheGameWhileItExists) {
 }
 
 TEST_F(DesktopGameTest, HeadlessLaunchReachesTheStartLocationOnTheFirstFrame) {
+    writeDescription("cellar", "plain");
     options.startLocation = "cellar";
     Player& hxplay = makePlayer();
     EXPECT_EQ(nextScene, "cellar");
@@ -76,10 +89,21 @@ TEST_F(DesktopGameTest, HeadlessLaunchReachesTheStartLocationOnTheFirstFrame) {
 }
 
 TEST_F(DesktopGameTest, WithoutStartTheTitleSceneIsLoaded) {
+    writeDescription("start_scene", "start_scene");
     makePlayer().runFrames(1);
     const HXLayer* location = shownLocation();
     ASSERT_NE(location, nullptr);
     EXPECT_EQ(location->locationName, "start_scene");
+}
+
+// No data at all: neither the title nor the location asked for exists, and the first location
+// (empty as well) is what the launch reaches, so the window is no dead end.
+TEST_F(DesktopGameTest, WithoutDataTheLaunchReachesTheFirstLocation) {
+    options.startLocation = "cellar";
+    makePlayer().runFrames(1);
+    const HXLayer* location = shownLocation();
+    ASSERT_NE(location, nullptr);
+    EXPECT_EQ(location->locationName, "greenhouse");
 }
 
 TEST_F(DesktopGameTest, BackgroundGoesToTheApplicationObject) {

@@ -34,6 +34,7 @@ TEST(OptionParserTest, DefaultsComeFromTheEnvironment) {
     EXPECT_FALSE(o.mute);
     EXPECT_EQ(o.renderer, RendererKind::sdl);
     EXPECT_TRUE(o.startLocation.empty());
+    EXPECT_EQ(o.logLevel, LogLevel::warning);
 }
 
 struct GoodCase {
@@ -60,6 +61,9 @@ TEST(OptionParserTest, ReadsEveryOption) {
         {{"--renderer=sdl"}, [](const PlayerOptions& o) { return o.renderer == RendererKind::sdl; }, "sdl"},
         {{"--renderer", "gles2"}, [](const PlayerOptions& o) { return o.renderer == RendererKind::gles2; }, "gles2"},
         {{"--start", "greenhouse"}, [](const PlayerOptions& o) { return o.startLocation == "greenhouse"; }, "start"},
+        {{"--log-level", "none"}, [](const PlayerOptions& o) { return o.logLevel == LogLevel::none; }, "no log"},
+        {{"--log-level=error"}, [](const PlayerOptions& o) { return o.logLevel == LogLevel::error; }, "errors"},
+        {{"--log-level", "info"}, [](const PlayerOptions& o) { return o.logLevel == LogLevel::info; }, "every line"},
         {{"--lang", "fr", "--lang", "it"}, [](const PlayerOptions& o) { return o.language == "it"; }, "last wins"},
     };
     for (const auto& c : cases) {
@@ -93,6 +97,7 @@ TEST(OptionParserTest, RejectsBadOptionsWithAMessage) {
         {{"--epoch", "-1"}, "0 or more"},
         {{"--renderer", "gl"}, "null, sdl or gles2"},
         {{"--start", ""}, "must not be empty"},
+        {{"--log-level", "debug"}, "none, error, warning or info"},
     };
     for (const auto& c : cases) {
         const OptionParseResult result = parse(c.args);

@@ -8,6 +8,9 @@
 #   -DJSON_CHECKS=<path=value;...>                        on the last line of standard output (a dump),
 #                                                         e.g. "frame=60;scene.class=hx::Scene"
 #   -DEXPECTED_FILES=<a;b>                                files the script must have written in WORK_DIR
+#   -DQUIET=ON                                            standard error must stay empty and standard output
+#                                                         hold nothing but the dumps' JSON lines
+#   -DSTDERR_MATCHES=<regex>                              standard error must match
 cmake_minimum_required(VERSION 3.25)
 
 foreach(required HXPLAY SCRIPT WORK_DIR)
@@ -39,6 +42,22 @@ if(NOT status STREQUAL "${EXPECTED_EXIT}")
 endif()
 if(DEFINED EXPECTED_LINE AND NOT err MATCHES "script line ${EXPECTED_LINE}:")
   message(FATAL_ERROR "stderr does not name line ${EXPECTED_LINE}:\n${err}")
+endif()
+
+if(QUIET)
+  if(NOT err STREQUAL "")
+    message(FATAL_ERROR "standard error is not empty:\n${err}")
+  endif()
+  string(REGEX REPLACE "\n$" "" lines "${out}")
+  string(REPLACE "\n" ";" lines "${lines}")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^{.*}$")
+      message(FATAL_ERROR "standard output holds a line that is no dump: '${line}'")
+    endif()
+  endforeach()
+endif()
+if(DEFINED STDERR_MATCHES AND NOT err MATCHES "${STDERR_MATCHES}")
+  message(FATAL_ERROR "standard error does not match '${STDERR_MATCHES}':\n${err}")
 endif()
 
 if(DEFINED JSON_CHECKS)

@@ -43,7 +43,7 @@ bool AudioEngine::checkSoundFile(const std::string& file) {
     if (FileUtils::shared().isFileExist(file)) {
         return true;
     }
-    log("AudioEngine: no sound file \"%s\"", file.c_str());
+    logWarning("AudioEngine: no sound file \"%s\"", file.c_str());
     return false;
 }
 

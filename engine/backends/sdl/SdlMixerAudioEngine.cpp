@@ -41,16 +41,16 @@ bool SdlMixerAudioEngine::ensureDevice() {
     }
     device_ = Device::failed;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("AudioEngine: no audio (%s); staying silent", SDL_GetError());
+        logWarning("AudioEngine: no audio (%s); staying silent", SDL_GetError());
         return false;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        log("AudioEngine: cannot open the audio device (%s); staying silent", Mix_GetError());
+        logWarning("AudioEngine: cannot open the audio device (%s); staying silent", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
-        log("AudioEngine: no MP3 decoder (%s)", Mix_GetError());
+        logWarning("AudioEngine: no MP3 decoder (%s)", Mix_GetError());
     }
     Mix_AllocateChannels(kChannels);
     device_ = Device::open;
@@ -73,7 +73,7 @@ Mix_Music* SdlMixerAudioEngine::musicFor(const std::string& file) {
     }
     Mix_Music* music = Mix_LoadMUS(file.c_str());
     if (music == nullptr) {
-        log("AudioEngine: cannot load music \"%s\" (%s)", file.c_str(), Mix_GetError());
+        logWarning("AudioEngine: cannot load music \"%s\" (%s)", file.c_str(), Mix_GetError());
         return nullptr;
     }
     music_[file] = music;
@@ -90,7 +90,7 @@ Mix_Chunk* SdlMixerAudioEngine::chunkFor(const std::string& file) {
     }
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
     if (chunk == nullptr) {
-        log("AudioEngine: cannot load effect \"%s\" (%s)", file.c_str(), Mix_GetError());
+        logWarning("AudioEngine: cannot load effect \"%s\" (%s)", file.c_str(), Mix_GetError());
         return nullptr;
     }
     chunks_[file] = chunk;
@@ -106,7 +106,7 @@ void SdlMixerAudioEngine::playBackgroundMusic(const std::string& file, bool loop
     RecordingAudioEngine::playBackgroundMusic(file, loop);
     Mix_Music* music = musicFor(file);
     if (music != nullptr && Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
-        log("AudioEngine: cannot play music \"%s\" (%s)", file.c_str(), Mix_GetError());
+        logWarning("AudioEngine: cannot play music \"%s\" (%s)", file.c_str(), Mix_GetError());
     }
 }
 

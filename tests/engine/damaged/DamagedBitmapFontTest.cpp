@@ -88,6 +88,28 @@ TEST_F(DamagedBitmapFontTest, InfiniteAndNaNMetricsReadAsZero) {
     EXPECT_EQ(glyph->xOffset, 0);
     EXPECT_EQ(glyph->yOffset, 0);
     EXPECT_EQ(glyph->xAdvance, 0);
+    // Each such number is said in the log with the file and the key.
+    for (const char* pair : {"x=inf", "y=nan", "width=1e39", "xoffset=-inf", "yoffset=nan", "xadvance=inf"}) {
+        EXPECT_TRUE(logged("BitmapFont: " + path + " has a char line with " + pair + ", no number a font holds"))
+            << pair;
+    }
+    EXPECT_FALSE(logged("height=4"));
+}
+
+TEST_F(DamagedBitmapFontTest, NumbersNoFontHoldsAreLoggedWithTheFileAndTheKey) {
+    const std::vector<FontCase> cases = {
+        {"a word for a size", "char id=65 width=wide height=4 xadvance=5\n", 1, "char line with width=wide"},
+        {"a size beyond 16 bits", "char id=65 width=4 height=70000 xadvance=5\n", 1, "char line with height=70000"},
+        {"a huge page number", "char id=65 width=4 page=99999999999\n", 1, "char line with page=99999999999"},
+        {"a huge kerning", "char id=65 width=4\nkerning first=65 second=65 amount=-1e30\n", 1,
+         "kerning line with amount=-1e30"},
+    };
+    for (const FontCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BitmapFontReport report = read(font(c.lines));
+        EXPECT_EQ(report.glyphs, c.glyphs);
+        EXPECT_TRUE(logged(c.logLine));
+    }
 }
 
 TEST_F(DamagedBitmapFontTest, ALabelOfAFontThatCannotBeReadDrawsNothing) {

@@ -89,6 +89,20 @@ TEST_F(DamagedParticleSystemTest, ParticleCountsOutOfRangeAreClamped) {
     EXPECT_EQ(negative.mostParticles, 0U);
 }
 
+// Numbers no float holds are read as before, and said in the log with the file and the key.
+TEST_F(DamagedParticleSystemTest, NumbersNoFloatHoldsAreLoggedWithTheFileAndTheKey) {
+    for (const char* value : {"<real>nan</real>", "<real>1e308</real>", "<real>-inf</real>"}) {
+        SCOPED_TRACE(value);
+        Log::clearRecentLines();
+        read(particles("<key>speed</key>" + std::string(value)), 3);
+        EXPECT_TRUE(logged("Effects/damaged.plist has speed = "));
+        EXPECT_TRUE(logged("which is no finite number"));
+    }
+    Log::clearRecentLines();
+    read(particles("<key>speed</key><real>1e30</real>"), 3);
+    EXPECT_FALSE(logged("no finite number"));
+}
+
 TEST_F(DamagedParticleSystemTest, WordsWhereNumbersGoGiveASystemThatEmitsNothing) {
     const ParticleReport report = read(
         "<plist><dict><key>maxParticles</key><string>many</string><key>particleLifespan</key>"

@@ -36,8 +36,10 @@ TEST_F(DamagedSpriteSheetTest, DamagedCopiesOfEverySeedGiveFewerFramesOrNoneAndN
                 case Damage::TextForNumbers:
                 case Damage::HugeNumbers:
                 case Damage::Negated:
-                    // Every frame is kept, unless the format number itself was spoilt.
-                    EXPECT_TRUE(damaged.frames == whole.frames || logged("has the unsupported format"));
+                    // Every frame is kept, unless the format number itself was spoilt or a frame
+                    // now reaches outside its texture.
+                    EXPECT_TRUE(damaged.frames == whole.frames || logged("has the unsupported format") ||
+                                logged("reaches outside its texture"));
                     break;
                 default:
                     break;
@@ -67,9 +69,17 @@ TEST_F(DamagedSpriteSheetTest, WrongValueTypesAreLoggedAndReadAsEmptyFrames) {
          "has a malformed frame"},
         {"negative sizes", sheet("<key>a.png</key><dict><key>frame</key><string>{{0,0},{-8,-8}}</string></dict>"), 1,
          ""},
+        // Frames outside their texture are left out: drawn, they would read texels that do not exist.
         {"outside the texture",
-         sheet("<key>a.png</key><dict><key>frame</key><string>{{60,60},{100000,9}}</string></dict>"), 1,
+         sheet("<key>a.png</key><dict><key>frame</key><string>{{60,60},{100000,9}}</string></dict>"), 0,
          "reaches outside its texture"},
+        {"far wider than the texture",
+         sheet("<key>a.png</key><dict><key>frame</key><string>{{2,2},{99999999,800}}</string></dict>"), 0,
+         "frame \"a.png\" {{2,2},{1e+08,800}} reaches outside its texture"},
+        {"rotated out of the texture",
+         sheet("<key>a.png</key><dict><key>frame</key><string>{{0,0},{4,100}}</string><key>rotated</key><true/></dict>",
+               2),
+         0, "{{0,0},{4,100}} (rotated) reaches outside"},
         {"aliases that are no array",
          sheet("<key>a.png</key><dict><key>aliases</key><string>b.png</string><key>textureRect</key>"
                "<string>{{0,0},{4,4}}</string><key>spriteSize</key><string>{4,4}</string></dict>",

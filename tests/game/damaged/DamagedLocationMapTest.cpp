@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "game/state/HXLocationMap.h"
+#include "game/state/HXLocationName.h"
 #include "tests/game/state/StateTestFixture.h"
 #include "tests/support/DamagedVariants.h"
 
@@ -59,7 +60,10 @@ TEST_F(DamagedLocationMapTest, ADamagedLocationListGivesTheLocationsItStillNames
         std::set<std::string> listed;
         std::istringstream words(list.bytes);
         for (std::string word; words >> word;) {
-            listed.insert(HXLocationMap::locationKey(word));
+            // Entries that are no plain file names of the scenes folder are refused.
+            if (HXLocationName::isPlain(word)) {
+                listed.insert(HXLocationMap::locationKey(word));
+            }
         }
         std::set<std::string> keys;
         for (const auto& entry : map) {

@@ -112,6 +112,69 @@ TEST_F(DamagedSavedDocumentsTest, ADamagedProfileLoadsAndWhatIsSavedThenLoadsThe
     }
 }
 
+// A file that did not load whole is kept aside before any save can overwrite it, and the log says
+// which file it was and where it went; the next damaged one replaces the older copy.
+TEST_F(DamagedSavedDocumentsTest, AFileThatDidNotLoadWholeIsKeptAsDamagedBeforeTheNextSave) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* damage;
+    } cases[] = {
+        {"random bytes", "\x8f\x02qz\xff\x10<\x01", " at offset "},
+        {"empty", "", "it is empty or cannot be read"},
+        {"cut short", "<variable name=\"door\" value=\"1\"/><current_scene name=\"ha", "at offset"},
+        {"text after the elements", "<variable name=\"door\" value=\"1\"/>garbage", "text outside its elements"},
+        {"nested too deep", hx::test::nested("<scene>", "</scene>", 200), "it nests too deep"},
+    };
+    const struct {
+        const char* file;
+        std::function<std::string(HXGameManager&)> load;
+    } documents[] = {
+        {"common_state.xml",
+         [](HXGameManager& game) {
+             game.loadCommonState();
+             return HXGameManager::commonStatePath();
+         }},
+        {"current_profile.xml",
+         [](HXGameManager& game) {
+             game.loadCurrentProfile();
+             return game.profilePath();
+         }},
+    };
+    for (const auto& document : documents) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(document.file) + ", " + c.what);
+            writeSaved(document.file, c.bytes);
+            hx::Log::clearRecentLines();
+            HXGameManager& game = relaunch();
+            const std::string path = document.load(game);
+            EXPECT_TRUE(logHas(path + " is damaged ("));
+            EXPECT_TRUE(logHas(c.damage));
+            EXPECT_TRUE(logHas("it is kept as " + path + ".damaged"));
+            game.saveCommonState();
+            game.saveCurrentProfile();
+            hx::testsupport::finishSaves();
+            EXPECT_EQ(readSaved(std::string(document.file) + ".damaged"), c.bytes);
+            EXPECT_NE(readSaved(document.file), c.bytes);
+        }
+    }
+}
+
+// What the game writes, a new game's empty profile included, is whole and stays where it is.
+TEST_F(DamagedSavedDocumentsTest, FilesTheGameWroteAreNotKeptAside) {
+    manager().loadCommonState();
+    manager().setVariable("door", "1");
+    manager().saveCommonState();
+    manager().saveCurrentProfile();
+    relaunch().loadCommonState();
+    manager().clearProfile();
+    manager().saveCurrentProfile();
+    relaunch().loadCommonState();
+    EXPECT_FALSE(savedExists("common_state.xml.damaged"));
+    EXPECT_FALSE(savedExists("current_profile.xml.damaged"));
+    EXPECT_FALSE(logHas("is damaged"));
+}
+
 TEST_F(DamagedSavedDocumentsTest, WrongValueTypesReadAsZeroFalseOrEmpty) {
     writeSaved("common_state.xml",
                "<current_profile_name/><times_start_scene_visited value=\"many\"/><rated value=\"perhaps\"/>"

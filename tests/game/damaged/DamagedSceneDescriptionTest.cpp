@@ -185,6 +185,28 @@ TEST_F(DamagedSceneDescriptionTest, WrongAttributeTypesReadAsZeroAndUnknownNames
     EXPECT_TRUE(logHas("hog: no sprite named nobody, skipped"));
     EXPECT_TRUE(logHas("target: no sprite named nobody, position kept"));
     EXPECT_TRUE(logHas("ParticleSystem: cannot read Effects/no_such_effect.plist"));
+    // Numbers that do not parse are read as before, and each is said with the file and the attribute.
+    const char* const numbers[] = {
+        "Scenes/test_location.xml: sprite \"k\" has x=\"left\", which is not a whole number; read as 0",
+        "sprite \"k\" has y=\"\", which is not a whole number",
+        "sprite \"k\" has z=\"99999999999\", which is not a whole number",
+        "sprite \"k\" has xScale=\"nan\", which is not a finite number",
+        "sprite \"k\" has rotation=\"inf\", which is not a finite number",
+        "sprite \"k\" has xAnc=\"abc\", which is not a finite number; read as 0",
+        "sprite \"ghost\" has x=\"1e39\", which is not a whole number; read as 1",
+        "label \"no_such_key\" has scale=\"1e39\", which is not a finite number",
+        "particle_system \"no_such_effect\" has x=\"nan\", which is not a finite number",
+    };
+    for (const char* line : numbers) {
+        EXPECT_TRUE(logHas(line)) << line;
+    }
+    EXPECT_FALSE(logHas("r=\"300\""));    // a whole number, held to 255 as a colour
+    EXPECT_FALSE(logHas("type=\"-7\""));  // a whole number, an unknown close-up type
+}
+
+TEST_F(DamagedSceneDescriptionTest, ADescriptionWhoseNumbersAllParseLogsNoneOfThem) {
+    buildAndLeave(kDescription);
+    EXPECT_FALSE(logHas("which is not a"));
 }
 
 TEST_F(DamagedSceneDescriptionTest, ADamagedSavedStateOfTheLocationRestoresWhatItCan) {

@@ -79,6 +79,45 @@ TEST_F(HXLoaderTest, MissingDescriptionGivesNoTrackLoopsOrAtlasesButStillLoadsTh
     EXPECT_TRUE(hx::Director::shared().hasPendingScene());
 }
 
+// Names from a saved profile, goto_scene, an arrow or the host that lead out of the data folder, or
+// to no description at all: the first location is built instead, it becomes the location to
+// resume, and no file outside the scenes folder is opened.
+TEST_F(HXLoaderTest, AnUnknownOrRefusedLocationLeadsToTheFirstLocationAndReplacesTheSavedName) {
+    writeScene("greenhouse", "<track name=\"greenhouse_theme\"/><batch file=\"cellar\"/>");
+    writeData("evil.xml", "<track name=\"evil_theme\"/><batch file=\"evil\"/>");
+    const std::string outside = (root() / "evil").string();
+    const struct {
+        std::string name;
+        const char* logged;
+    } cases[] = {
+        {"../../evil", "The location name \"../../evil\" is refused: it holds a path separator"},
+        {outside, "is refused: it holds a path separator"},
+        {"gone", "There is no location \"gone\"; going to greenhouse instead"},
+        {".", "is refused: it names a folder"},
+        {"caf\xe9", "is refused: it is not valid UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hx::Log::clearRecentLines();
+        manager().saveCurrentSceneName(c.name);
+        const HXLoader& loader = load(c.name);
+        EXPECT_EQ(nextScene, "greenhouse");
+        EXPECT_EQ(loader.nextTrack, "greenhouse_theme");
+        EXPECT_EQ(manager().loadCurrentSceneName(), "greenhouse");
+        EXPECT_TRUE(logHas(c.logged));
+        EXPECT_FALSE(logHas("evil.xml"));
+        EXPECT_FALSE(logHas("evil-hd"));
+    }
+}
+
+TEST_F(HXLoaderTest, AnUnknownLocationLeavesAnotherSavedLocationAlone) {
+    writeScene("greenhouse", "<scene/>");
+    manager().saveCurrentSceneName("hall");
+    load("gone");
+    EXPECT_EQ(nextScene, "greenhouse");
+    EXPECT_EQ(manager().loadCurrentSceneName(), "hall");
+}
+
 TEST_F(HXLoaderTest, WaitsForLayerDestroyedBeforeTouchingTextures) {
     texturesLoaded = {"Textures/hd/cellar-hd"};
     HXLoader& loader = makeLoader("hall");

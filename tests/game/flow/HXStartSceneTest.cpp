@@ -174,6 +174,13 @@ TEST_F(StartSceneTest, EachConstructionCountsOneVisit) {
     EXPECT_EQ(manager().timesStartSceneVisited, 5);
 }
 
+// The count is read from the common state, where any number may stand: at its limit it stays.
+TEST_F(StartSceneTest, AVisitCountAtItsLimitStaysThere) {
+    manager().timesStartSceneVisited = 2147483647;
+    HXStartScene::create();
+    EXPECT_EQ(manager().timesStartSceneVisited, 2147483647);
+}
+
 TEST_F(StartSceneTest, FifthVisitOffersRatingHalfASecondAfterEntering) {
     manager().timesStartSceneVisited = 4;
     enterTitle();
@@ -393,6 +400,7 @@ TEST_F(StartSceneTest, BackKeyWithoutWindowOffersToLeaveTheGame) {
 // --- play and the menu ---
 
 TEST_F(StartSceneTest, PlayResumesTheSavedLocationAfterItsPress) {
+    writeScene("river", "<scene/>");
     manager().saveCurrentSceneName("river");
     HXStartScene* title = enterTitle();
     const float scale = title->playButton->getScale();

@@ -282,6 +282,7 @@ TEST_F(HUDDialogsTest, SliderAtItsRightEndGivesTheMaximumAllowedVolumeAndItIsSav
 }
 
 TEST_F(HUDDialogsTest, MainMenuBlocksInputAndLeavesForTheTitle) {
+    writeData("Scenes/start_scene.xml", "<scene type=\"start_scene\"/>");
     hud->showMenu();
     run(0.15f);
     tap(hud, centreOf(hud->mainMenuButton));

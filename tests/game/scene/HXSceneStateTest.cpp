@@ -196,4 +196,18 @@ TEST_F(SceneStateTest, ItemsOutOfRangeAreIgnored) {
     EXPECT_TRUE(layer->minigameComplete);
 }
 
+// A waiting item's status is the negated number of its targets; the most negative integer has no
+// positive twin, so it is read as the most negative one that has.
+TEST_F(SceneStateTest, AWaitingStatusAtTheIntegerLimitIsHeldWhereItCanBeNegated) {
+    maxHogItems = 1;
+    pugi::xml_document element;
+    ASSERT_TRUE(element.load_string(R"(<scene name="test_location">
+        <item id="0" status="0" position="0"/><item id="1" status="-2147483648" position="-1"/></scene>)"));
+    HXGameManager::sharedGameManager()->saveXMLNode(element.first_child());
+    const HXLayer* layer = buildScene(R"(<scene type="hog"/>
+        <batch file="loc"><sprite frame="a"/><sprite frame="b"/></batch>
+        <hog><item strings="A" targets="a"/><item strings="B" targets="b"/></hog>)");
+    EXPECT_EQ(layer->hogRemaining, (std::vector<int32_t>{0, -2147483647}));
+}
+
 }  // namespace

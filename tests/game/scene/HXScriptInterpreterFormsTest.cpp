@@ -2,9 +2,12 @@
 // on_click_with, and text that is not well formed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "tests/game/scene/HXScriptInterpreterFixture.h"
 
 namespace {
@@ -25,10 +28,15 @@ TEST_F(Forms, BareWordsRunOnlyWithoutParentheses) {
     EXPECT_EQ(hud_->calls, (std::vector<std::string>{"showJournal", "hideHUD", "hideProfText"}));
 }
 
-TEST_F(Forms, AWordWithoutParenthesesThatIsNotBareGoesToStandardOutput) {
+// Standard output belongs to the host: a stray word in a script must not end up among the
+// desktop player's dumps.
+TEST_F(Forms, AWordWithoutParenthesesThatIsNotBareIsLoggedNotPrinted) {
+    hx::Log::clearRecentLines();
     testing::internal::CaptureStdout();
     run("dance; set_variable(after, yes)");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "dance\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    const std::deque<std::string> lines = hx::Log::recentLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Not a command, ignored: dance"), lines.end());
     EXPECT_TRUE(variableIs("after", "yes"));
     EXPECT_TRUE(hud_->calls.empty());
 }

@@ -165,6 +165,17 @@ TEST_F(LocationMapTest, MissingOrBrokenDescriptionsGiveWhatParsedAndTheRestIsRea
     EXPECT_TRUE(logHas("broken.xml: "));
 }
 
+// An entry is a file name of the scenes folder: one that leads out of it is never opened.
+TEST_F(LocationMapTest, EntriesThatAreNoPlainFileNamesAreRefusedAndTheRestIsRead) {
+    writeData("outside.xml", "<aux>\n" + arrow("beyond") + "</aux>\n");
+    writeList("../outside.xml /etc/passwd hall.xml");
+    writeScene("hall.xml", arrow("garden"));
+
+    EXPECT_EQ(filled(), (Neighbours{{"hall", {"garden"}}}));
+    EXPECT_TRUE(logHas("Scenes/scene_list.txt: the entry \"../outside.xml\" is refused"));
+    EXPECT_TRUE(logHas("the entry \"/etc/passwd\" is refused"));
+}
+
 TEST_F(LocationMapTest, LinksOfOneDescriptionDoNotCarryOverToAMissingNextOne) {
     writeList("hall.xml gone.xml empty.xml");
     writeScene("hall.xml", arrow("garden"));
