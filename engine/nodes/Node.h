@@ -91,7 +91,8 @@ public:
     virtual void setColor(Color3B color) { color_ = color; }
     [[nodiscard]] Color3B getColor() const { return color_; }
 
-    [[nodiscard]] AffineTransform getNodeToParentTransform() const;
+    // Computed again only after the geometry changed.
+    [[nodiscard]] const AffineTransform& getNodeToParentTransform() const;
     [[nodiscard]] AffineTransform getParentToNodeTransform() const;
     [[nodiscard]] AffineTransform getNodeToWorldTransform() const;
     [[nodiscard]] AffineTransform getWorldToNodeTransform() const;
@@ -153,6 +154,7 @@ protected:
 private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
+    void geometryChanged() { transformDirty_ = true; }
 
     mutable std::vector<Node*> children_;
     mutable bool childrenNeedSort_ = false;
@@ -169,6 +171,8 @@ private:
     float scaleY_ = 1;
     float rotation_ = 0;
     bool ignoreAnchorForPosition_ = false;
+    mutable bool transformDirty_ = true;
+    mutable AffineTransform transform_;
     bool visible_ = true;
     uint8_t opacity_ = 255;
     Color3B color_ = Color3B::white();
