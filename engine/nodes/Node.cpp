@@ -378,7 +378,9 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
         children_[i]->visit(renderer, nodeToWorld);
     }
-    draw(renderer, nodeToWorld);
+    if (showsOwnQuads()) {
+        draw(renderer, nodeToWorld);
+    }
     for (; i < children_.size(); ++i) {
         children_[i]->visit(renderer, nodeToWorld);
     }

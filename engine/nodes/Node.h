@@ -12,6 +12,7 @@ namespace hx {
 
 class Action;
 class Renderer;
+class Sprite;
 
 // A node of the scene tree: geometry, children ordered by z-order then arrival, lifecycle,
 // scheduled updates and actions. Opacity and colour belong to the node alone (they do not
@@ -139,9 +140,15 @@ public:
     [[nodiscard]] std::size_t getNumberOfRunningActions() const;
 
     // --- drawing ---
-    // Draws the subtree: children with negative z, this node, then the other children.
+    // Draws the subtree: children with negative z, this node, then the other children. A node
+    // whose quads carry its opacity draws none of its own at opacity 0 (its children still draw:
+    // opacity does not cascade).
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     virtual void draw(Renderer& /*renderer*/, const AffineTransform& /*nodeToWorld*/) {}
+    // Whether this node's own quads would show: visible, and not faded out by its opacity.
+    [[nodiscard]] bool showsOwnQuads() const { return visible_ && (opacity_ != 0 || !quadsCarryOpacity()); }
+    // The node as a sprite, or nullptr: lets a batch walk its tree without a cast per node.
+    [[nodiscard]] virtual const Sprite* asSprite() const { return nullptr; }
 
     // An object kept alive with the node (for callers that hang data on nodes).
     void setUserObject(Ref* object);
@@ -150,6 +157,9 @@ public:
 protected:
     // Sorts children by z-order then arrival when the order has changed.
     void sortChildrenIfNeeded() const;
+    // Whether draw() tints every quad with the node's opacity (most drawables); nodes whose quads
+    // have colours of their own (particles) answer false and draw at any opacity.
+    [[nodiscard]] virtual bool quadsCarryOpacity() const { return true; }
 
 private:
     void insertChild(Node* child, int localZOrder);

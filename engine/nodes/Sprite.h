@@ -84,6 +84,7 @@ public:
     [[nodiscard]] bool hasPicture() const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+    [[nodiscard]] const Sprite* asSprite() const override { return this; }
 
 private:
     void updateQuadPositions();

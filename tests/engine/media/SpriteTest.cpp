@@ -131,6 +131,24 @@ TEST_F(SpriteTest, TheFrameShownCanBeTakenAndGivenBack) {
     EXPECT_EQ(sprite->getContentSize(), Size(10, 10));
 }
 
+// Opacity does not cascade: a transparent sprite sends no quad, its children still draw.
+TEST_F(SpriteTest, ATransparentSpriteDrawsNothingButItsChildrenDo) {
+    RefPtr<Sprite> parent = Sprite::createWithTexture(texture_, Rect(0, 0, 4, 4));
+    Sprite* child = Sprite::createWithTexture(texture_, Rect(0, 0, 2, 2));
+    parent->addChild(child);
+    parent->setOpacity(0);
+    RecordingRenderer renderer;
+    renderer.drawFrame(*parent);
+    ASSERT_EQ(renderer.calls.size(), 1u);
+    EXPECT_EQ(renderer.calls[0].quads[0].color[0].a, 255);
+    child->setOpacity(0);
+    renderer.drawFrame(*parent);
+    EXPECT_TRUE(renderer.calls.empty());
+    parent->setOpacity(1);
+    renderer.drawFrame(*parent);
+    EXPECT_EQ(renderer.calls.size(), 1u);
+}
+
 TEST_F(SpriteTest, RectsOutsideTheTextureAreClampedToIt) {
     RefPtr<Sprite> sprite = Sprite::createWithTexture(texture_, Rect(90, 40, 50, 50));
     for (const Vec2& uv : sprite->getQuad().texCoord) {
