@@ -9,8 +9,8 @@
 #include "engine/actions/Spawn.h"
 #include "engine/actions/TintTo.h"
 #include "engine/base/Log.h"
+#include "engine/nodes/ColorQuad.h"
 #include "engine/nodes/Label.h"
-#include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatch.h"
@@ -127,11 +127,8 @@ void HXStartScene::addBatches(const pugi::xml_document& description) {
 }
 
 void HXStartScene::addBlackScreen() {
-    hx::RenderTexture* target =
-        hx::RenderTexture::create(static_cast<int>(screenSize.width), static_cast<int>(screenSize.height));
-    target->clear(0, 0, 0, 1);
-    blackScreen = hx::Sprite::createWithTexture(target->getTexture());
-    blackScreen->setAnchorPoint({0, 0});
+    blackScreen =
+        hx::ColorQuad::create(hx::Color3B::black(), {std::trunc(screenSize.width), std::trunc(screenSize.height)});
     blackScreen->setOpacity(0);
     addChild(blackScreen, kBlackScreenZOrder);
 }
