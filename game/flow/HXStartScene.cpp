@@ -137,13 +137,14 @@ void HXStartScene::addLogos() {
     const float w = screenSize.width;
     const float h = screenSize.height;
     const std::string folder = "Localized/" + languageSuffix + "/";
-    logo1 = hx::Sprite::create(folder + "logo_1.png");
+    // Sized from their files at once, shown when the worker has decoded them.
+    logo1 = hx::Sprite::createWithFileAsync(folder + "logo_1.png");
     logo1->setScale(kLogoScale * scaleFactor);
     const hx::Size box1 = logo1->getBoundingBox().size;
     logo1->setPosition(w - 0.7f * box1.width, h - 0.6f * box1.height);
     addChild(logo1, kLogoZOrder);
 
-    logo2 = hx::Sprite::create(folder + "logo_2.png");
+    logo2 = hx::Sprite::createWithFileAsync(folder + "logo_2.png");
     logo2->setScale(kLogoScale * scaleFactor);
     logo2->setPosition(logo1->getPosition().x, h - 0.8f * box1.height);
     addChild(logo2, kLogoZOrder);
