@@ -369,8 +369,8 @@ std::size_t Node::getNumberOfRunningActions() const {
 // --- drawing ---
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
-    if (!visible_) {
-        return;
+    if (!visible_ || (children_.empty() && !showsOwnQuads())) {
+        return;  // nothing of this subtree would show
     }
     const AffineTransform nodeToWorld = parentToWorld.after(getNodeToParentTransform());
     sortChildrenIfNeeded();

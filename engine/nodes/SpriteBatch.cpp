@@ -80,8 +80,8 @@ void SpriteBatch::visit(Renderer& renderer, const AffineTransform& parentToWorld
 
 // The same order as Node::visit: children below zero, the node, then the other children.
 void SpriteBatch::collectQuads(const Node& node, const AffineTransform& parentToWorld) {
-    if (!node.isVisible()) {
-        return;
+    if (!node.isVisible() || (node.getChildrenCount() == 0 && !node.showsOwnQuads())) {
+        return;  // nothing of this subtree would show
     }
     const AffineTransform nodeToWorld = parentToWorld.after(node.getNodeToParentTransform());
     const std::vector<Node*>& children = node.getChildren();
