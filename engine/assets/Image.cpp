@@ -16,7 +16,7 @@ namespace hx {
 namespace {
 
 // Enough for the header of every picture but a JPEG with a large preview before its frame.
-constexpr std::size_t kHeaderBytes = 64 * 1024;
+constexpr std::size_t kHeaderBytes = std::size_t{64} * 1024;
 
 std::optional<Image::PixelSize> sizeOfImageData(const std::vector<uint8_t>& bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
