@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -20,6 +19,7 @@
 #include "hosts/desktop/Player.h"
 #include "hosts/desktop/RendererFactory.h"
 #include "hosts/desktop/StageQuery.h"
+#include "hosts/desktop/ThreadCpuTime.h"
 #include "tests/support/GameSingletons.h"
 
 namespace hx::bench {
@@ -124,11 +124,7 @@ public:
 
 private:
     // CPU time this thread has used, in milliseconds.
-    [[nodiscard]] static double threadCpuMs() {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-    }
+    [[nodiscard]] static double threadCpuMs() { return desktop::threadCpuSeconds() * 1e3; }
 
     // One frame, with `carried` (work done outside it on its behalf) added to its cost.
     FrameCost playFrame(FrameCost carried) {

@@ -10,10 +10,11 @@
 
 namespace hx::bench {
 
-// The drawables of a tree that can issue draw calls: nodes whose ancestors are all visible. A
-// batch draws all its sprites in one call; a label one call per font page it uses; a particle
-// system one call; a sprite outside a batch ("loose") one call of its own (a render texture shows
-// through such a sprite); nine-slices and progress bars one each.
+// The drawables of a tree that issue draw calls: visible nodes whose ancestors are all visible,
+// and, but for particle systems, not transparent (a node at opacity 0 draws nothing of its own;
+// its children still may). A batch draws all its sprites in one call; a label one call per font
+// page it uses; a particle system one call; a sprite outside a batch ("loose") one call of its
+// own; nine-slices and progress bars one each.
 struct SceneCensus {
     int batches = 0;
     int labels = 0;
@@ -38,6 +39,15 @@ private:
             ++batches;
             return;  // its sprites draw in its call
         }
+        if (node.showsOwnQuads()) {
+            countOwn(node);
+        }
+        for (const Node* child : node.getChildren()) {
+            count(*child);
+        }
+    }
+
+    void countOwn(const Node& node) {
         if (dynamic_cast<const Label*>(&node) != nullptr) {
             ++labels;
         } else if (dynamic_cast<const ParticleSystem*>(&node) != nullptr) {
@@ -47,9 +57,6 @@ private:
         } else if (dynamic_cast<const NineSlice*>(&node) != nullptr ||
                    dynamic_cast<const ProgressBar*>(&node) != nullptr) {
             ++otherDrawables;
-        }
-        for (const Node* child : node.getChildren()) {
-            count(*child);
         }
     }
 };

@@ -7,7 +7,8 @@
 // director's frame, the goto_scene that starts a change); the wait for texture decodes that a
 // headless player does between frames is not in them. The SDL renderer off-screen only records a
 // frame; the rasterised variant adds drawing it into pixels with SDL's software renderer (a window
-// on a GPU hands that work to the GPU), which costs far more than the engine's frame itself.
+// on a GPU hands that work to the GPU), which costs far more than the engine's frame itself, and
+// measures beside it the same recorded frame with every transparent quad left out.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -59,6 +60,47 @@ void reportCensus(benchmark::State& state) {
     }
 }
 
+// Milliseconds that `work` takes.
+template <typename Work>
+double timedMs(Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return Milliseconds(std::chrono::steady_clock::now() - start).count();
+}
+
+// The rasterised frame against the same recorded frame with its transparent quads left out, in
+// alternating order frame by frame: what drawing quads that show nothing costs.
+struct RasterisedPair {
+    double asRecordedMs = 0;
+    double withoutTransparentMs = 0;
+    int frames = 0;
+
+    void measure(hx::SdlRenderer& sdl, int frame) {
+        const auto asRecorded = [&] { asRecordedMs += timedMs([&] { sdl.rasteriseRecordedFrameAgain(false); }); };
+        const auto without = [&] { withoutTransparentMs += timedMs([&] { sdl.rasteriseRecordedFrameAgain(true); }); };
+        if (frame % 2 == 0) {
+            asRecorded();
+            without();
+        } else {
+            without();
+            asRecorded();
+        }
+        ++frames;
+    }
+    // Whether both give the same pixels.
+    [[nodiscard]] static bool samePixels(hx::SdlRenderer& sdl) {
+        sdl.rasteriseRecordedFrameAgain(false);
+        const hx::Image asRecorded = sdl.captureFrame();
+        sdl.rasteriseRecordedFrameAgain(true);
+        return sdl.captureFrame().getData() == asRecorded.getData();
+    }
+    void report(benchmark::State& state, hx::SdlRenderer& sdl) const {
+        state.counters["rasterisedMs"] = asRecordedMs / frames;
+        state.counters["withoutTransparentMs"] = withoutTransparentMs / frames;
+        state.counters["samePixels"] = samePixels(sdl) ? 1 : 0;
+    }
+};
+
 void BM_SteadyFrame(benchmark::State& state, const std::string& location, Drawing drawing) {
     BenchGame game(location, rendererFor(drawing));
     if (!game.launchInto(location)) {
@@ -68,15 +110,19 @@ void BM_SteadyFrame(benchmark::State& state, const std::string& location, Drawin
     Player& player = game.player();
     auto* sdl = drawing == Drawing::sdlRasterised ? dynamic_cast<hx::SdlRenderer*>(hx::Director::shared().getRenderer())
                                                   : nullptr;
+    RasterisedPair pair;
     for (auto _ : state) {
         player.runFrame(Player::kFrameSeconds);
         double frameMs = player.frameStats().lastFrameMs();
         if (sdl != nullptr) {
-            const auto start = std::chrono::steady_clock::now();
-            sdl->rasteriseRecordedFrame();
-            frameMs += Milliseconds(std::chrono::steady_clock::now() - start).count();
+            const double before = pair.asRecordedMs;
+            pair.measure(*sdl, pair.frames);
+            frameMs += pair.asRecordedMs - before;
         }
         state.SetIterationTime(frameMs / 1000.0);
+    }
+    if (sdl != nullptr && pair.frames > 0) {
+        pair.report(state, *sdl);
     }
     reportCensus(state);
     if (const HXLayer* layer = BenchGame::runningLocation()) {

@@ -3,12 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <limits>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -105,19 +106,31 @@ bool FileUtils::isPackedFile(const std::string& fullPath) const {
 }
 
 std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& fullPath) const {
+    return readFileStart(fullPath, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::vector<uint8_t>> FileUtils::readFileStart(const std::string& fullPath, std::size_t maxBytes) const {
     if (const std::optional<std::string> name = packedName(fullPath); name && packed_->isFile(*name)) {
-        return packed_->read(*name);
+        std::optional<std::vector<uint8_t>> bytes = packed_->read(*name);
+        if (bytes && bytes->size() > maxBytes) {
+            bytes->resize(maxBytes);
+        }
+        return bytes;
     }
     // Only regular files: a name that reaches a device or a pipe must not read forever.
     std::error_code error;
     if (!std::filesystem::is_regular_file(fullPath, error)) {
         return std::nullopt;
     }
+    const std::uintmax_t size = std::filesystem::file_size(fullPath, error);
     std::ifstream file(fullPath, std::ios::binary);
-    if (!file) {
+    if (error || !file) {
         return std::nullopt;
     }
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(std::min<std::uintmax_t>(size, maxBytes)));
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(file.gcount()));  // a file that shrank meanwhile
+    return bytes;
 }
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& path) const {

@@ -46,6 +46,9 @@ public:
     // The whole file at a full path, from the packed source or the disk; nothing when it cannot be
     // read. Quiet (no log, no message box), so the decoding thread may call it.
     [[nodiscard]] std::optional<std::vector<uint8_t>> readFile(const std::string& fullPath) const;
+    // At most the first `maxBytes` of the file (all of it when shorter); nothing as readFile.
+    [[nodiscard]] std::optional<std::vector<uint8_t>> readFileStart(const std::string& fullPath,
+                                                                    std::size_t maxBytes) const;
     // Replaces `path` atomically and durably: the contents go to `path` + ".tmp" in the same
     // folder, are synced to the device, and the temporary is renamed over the old file, then the
     // folder is synced. A crash, a kill or a power loss leaves the old file or the new one, never a

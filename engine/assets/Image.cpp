@@ -13,6 +13,39 @@
 
 namespace hx {
 
+namespace {
+
+// Enough for the header of every picture but a JPEG with a large preview before its frame.
+constexpr std::size_t kHeaderBytes = std::size_t{64} * 1024;
+
+std::optional<Image::PixelSize> sizeOfImageData(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        return std::nullopt;
+    }
+    Image::PixelSize size;
+    int channels = 0;
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &size.width, &size.height, &channels) ==
+            0 ||
+        size.width <= 0 || size.height <= 0 || size.width > Image::kMaxSide || size.height > Image::kMaxSide) {
+        return std::nullopt;
+    }
+    return size;
+}
+
+}  // namespace
+
+std::optional<Image::PixelSize> Image::sizeOfFile(const std::string& fullPath) {
+    const std::optional<std::vector<uint8_t>> start = FileUtils::shared().readFileStart(fullPath, kHeaderBytes);
+    if (!start) {
+        return std::nullopt;
+    }
+    if (std::optional<PixelSize> size = sizeOfImageData(*start); size || start->size() < kHeaderBytes) {
+        return size;
+    }
+    const std::optional<std::vector<uint8_t>> whole = FileUtils::shared().readFile(fullPath);
+    return whole ? sizeOfImageData(*whole) : std::nullopt;
+}
+
 bool Image::initWithImageData(const uint8_t* data, std::size_t size) {
     width_ = height_ = 0;
     data_.clear();

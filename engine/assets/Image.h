@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,14 @@ public:
     // Larger pictures are refused: no texture of the game comes near, and a forged header
     // must not make us allocate gigabytes.
     static constexpr int kMaxSide = 16384;
+
+    struct PixelSize {
+        int width = 0;
+        int height = 0;
+    };
+    // The size a picture file would decode to, read from its header alone (no decode); nothing
+    // when the file cannot be read or is no picture of an accepted size.
+    [[nodiscard]] static std::optional<PixelSize> sizeOfFile(const std::string& fullPath);
 
     Image() = default;
 

@@ -127,7 +127,9 @@ void TextureCache::deliverCompletions() {
     }
     for (Decoded& decoded : finished) {
         inFlight_.erase(decoded.key);
-        adoptDecoded(decoded);
+        if (isAwaited(decoded.key)) {
+            adoptDecoded(decoded);
+        }
     }
     // One at a time: a callback may cancel (or add) other requests.
     for (const RequestId id : readyRequests()) {
@@ -158,6 +160,11 @@ void TextureCache::adoptDecoded(Decoded& decoded) {
     if (RefPtr<Texture2D> texture = makeTexture(decoded.image, decoded.key, true)) {
         textures_[decoded.key] = texture;
     }
+}
+
+bool TextureCache::isAwaited(const std::string& key) const {
+    return std::any_of(requests_.begin(), requests_.end(),
+                       [&key](const Request& request) { return request.key == key; });
 }
 
 std::vector<TextureCache::RequestId> TextureCache::readyRequests() {

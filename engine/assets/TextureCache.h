@@ -27,7 +27,8 @@ class Texture2D;
 // engine thread by `deliverCompletions`, which the cache schedules on the Scheduler while loads
 // are outstanding (hosts and tests may also call it). Every request gets exactly one call, with
 // the texture or with nullptr when the file could not be read or decoded. A requester that goes
-// away first cancels its request (`cancelAsync`) or captures a RefPtr to itself in the callback.
+// away first cancels its request (`cancelAsync`) or captures a RefPtr to itself in the callback;
+// a decode that no request waits for any more is not kept.
 class TextureCache {
 public:
     using Callback = std::function<void(Texture2D*)>;
@@ -91,6 +92,9 @@ private:
     void queueDecode(const std::string& key);
     void scheduleDelivery();
     void unscheduleDelivery();
+    // Some request still waits for `key`: a decode whose requests were all cancelled is dropped,
+    // so a picture nobody wants any more takes no memory.
+    [[nodiscard]] bool isAwaited(const std::string& key) const;
     void adoptDecoded(Decoded& decoded);
     // Requests whose texture is decoded (or failed), in order.
     std::vector<RequestId> readyRequests();

@@ -154,22 +154,27 @@ Node* Node::getChildByName(const std::string& name) const {
 
 void Node::setPosition(Vec2 position) {
     position_ = position;
+    geometryChanged();
 }
 void Node::setAnchorPoint(Vec2 anchor) {
     anchorPoint_ = anchor;
+    geometryChanged();
 }
 Vec2 Node::getAnchorPointInPoints() const {
     return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
 }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchorForPosition_ = ignore;
+    geometryChanged();
 }
 void Node::setContentSize(Size size) {
     contentSize_ = size;
+    geometryChanged();
 }
 void Node::setScale(float scale) {
     scaleX_ = scale;
     scaleY_ = scale;
+    geometryChanged();
 }
 void Node::setScale(float scaleX, float scaleY) {
     setScaleX(scaleX);
@@ -177,22 +182,33 @@ void Node::setScale(float scaleX, float scaleY) {
 }
 void Node::setScaleX(float scaleX) {
     scaleX_ = scaleX;
+    geometryChanged();
 }
 void Node::setScaleY(float scaleY) {
     scaleY_ = scaleY;
+    geometryChanged();
 }
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
+    geometryChanged();
 }
 
-AffineTransform Node::getNodeToParentTransform() const {
+const AffineTransform& Node::getNodeToParentTransform() const {
+    if (!transformDirty_) {
+        return transform_;
+    }
     // Scale and rotate about the anchor, then put the anchor at the position (or, when the
     // anchor is ignored for positioning, put the bottom-left corner there).
     const Vec2 anchor = getAnchorPointInPoints();
-    const double radians = -static_cast<double>(rotation_) * std::numbers::pi / 180.0;
-    const auto cosine = static_cast<float>(std::cos(radians));
-    const auto sine = static_cast<float>(std::sin(radians));
-    AffineTransform t;
+    // Unturned: sin(-0) is a zero of the opposite sign, as the turned path gives it.
+    float cosine = 1;
+    float sine = -rotation_;
+    if (rotation_ != 0) {
+        const double radians = -static_cast<double>(rotation_) * std::numbers::pi / 180.0;
+        cosine = static_cast<float>(std::cos(radians));
+        sine = static_cast<float>(std::sin(radians));
+    }
+    AffineTransform& t = transform_;
     t.a = cosine * scaleX_;
     t.b = sine * scaleX_;
     t.c = -sine * scaleY_;
@@ -203,6 +219,7 @@ AffineTransform Node::getNodeToParentTransform() const {
     }
     t.tx = translation.x - (t.a * anchor.x + t.c * anchor.y);
     t.ty = translation.y - (t.b * anchor.x + t.d * anchor.y);
+    transformDirty_ = false;
     return t;
 }
 
@@ -352,8 +369,8 @@ std::size_t Node::getNumberOfRunningActions() const {
 // --- drawing ---
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
-    if (!visible_) {
-        return;
+    if (!visible_ || (children_.empty() && !showsOwnQuads())) {
+        return;  // nothing of this subtree would show
     }
     const AffineTransform nodeToWorld = parentToWorld.after(getNodeToParentTransform());
     sortChildrenIfNeeded();
@@ -361,7 +378,9 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
         children_[i]->visit(renderer, nodeToWorld);
     }
-    draw(renderer, nodeToWorld);
+    if (showsOwnQuads()) {
+        draw(renderer, nodeToWorld);
+    }
     for (; i < children_.size(); ++i) {
         children_[i]->visit(renderer, nodeToWorld);
     }

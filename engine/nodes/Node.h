@@ -12,6 +12,7 @@ namespace hx {
 
 class Action;
 class Renderer;
+class Sprite;
 
 // A node of the scene tree: geometry, children ordered by z-order then arrival, lifecycle,
 // scheduled updates and actions. Opacity and colour belong to the node alone (they do not
@@ -91,7 +92,8 @@ public:
     virtual void setColor(Color3B color) { color_ = color; }
     [[nodiscard]] Color3B getColor() const { return color_; }
 
-    [[nodiscard]] AffineTransform getNodeToParentTransform() const;
+    // Computed again only after the geometry changed.
+    [[nodiscard]] const AffineTransform& getNodeToParentTransform() const;
     [[nodiscard]] AffineTransform getParentToNodeTransform() const;
     [[nodiscard]] AffineTransform getNodeToWorldTransform() const;
     [[nodiscard]] AffineTransform getWorldToNodeTransform() const;
@@ -138,9 +140,15 @@ public:
     [[nodiscard]] std::size_t getNumberOfRunningActions() const;
 
     // --- drawing ---
-    // Draws the subtree: children with negative z, this node, then the other children.
+    // Draws the subtree: children with negative z, this node, then the other children. A node
+    // whose quads carry its opacity draws none of its own at opacity 0 (its children still draw:
+    // opacity does not cascade).
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     virtual void draw(Renderer& /*renderer*/, const AffineTransform& /*nodeToWorld*/) {}
+    // Whether this node's own quads would show: visible, and not faded out by its opacity.
+    [[nodiscard]] bool showsOwnQuads() const { return visible_ && (opacity_ != 0 || !quadsCarryOpacity()); }
+    // The node as a sprite, or nullptr: lets a batch walk its tree without a cast per node.
+    [[nodiscard]] virtual const Sprite* asSprite() const { return nullptr; }
 
     // An object kept alive with the node (for callers that hang data on nodes).
     void setUserObject(Ref* object);
@@ -149,10 +157,14 @@ public:
 protected:
     // Sorts children by z-order then arrival when the order has changed.
     void sortChildrenIfNeeded() const;
+    // Whether draw() tints every quad with the node's opacity (most drawables); nodes whose quads
+    // have colours of their own (particles) answer false and draw at any opacity.
+    [[nodiscard]] virtual bool quadsCarryOpacity() const { return true; }
 
 private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
+    void geometryChanged() { transformDirty_ = true; }
 
     mutable std::vector<Node*> children_;
     mutable bool childrenNeedSort_ = false;
@@ -169,6 +181,8 @@ private:
     float scaleY_ = 1;
     float rotation_ = 0;
     bool ignoreAnchorForPosition_ = false;
+    mutable bool transformDirty_ = true;
+    mutable AffineTransform transform_;
     bool visible_ = true;
     uint8_t opacity_ = 255;
     Color3B color_ = Color3B::white();

@@ -57,8 +57,14 @@ Color4F readColor(const PropertyList& dictionary, const std::string& prefix) {
             dictionary[prefix + "Blue"].asFloat(), dictionary[prefix + "Alpha"].asFloat()};
 }
 
+// Rounds half away from zero, as lround does, without its library call (four a particle a frame).
 uint8_t toByte(float component) {
-    return static_cast<uint8_t>(std::lround(std::clamp(component, 0.0f, 1.0f) * 255));
+    const float scaled = std::clamp(component, 0.0f, 1.0f) * 255;
+    if (!(scaled >= 0)) {
+        return 0;  // NaN
+    }
+    const auto whole = static_cast<unsigned>(scaled);
+    return static_cast<uint8_t>(scaled - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
 }
 
 // The bytes of base64 text, decoded the way a plist's <data> element is.
@@ -459,8 +465,9 @@ TexturedQuad ParticleSystem::particleQuad(const Particle& p, const AffineTransfo
     const float half = p.size / 2;
     // Clockwise degrees turn the corners the negative way.
     const float turn = -degreesToRadians(p.rotation);
-    const float cosine = std::cos(turn);
-    const float sine = std::sin(turn);
+    // Unturned particles skip the trigonometry; sin(±0) is that same zero.
+    const float cosine = turn == 0 ? 1 : std::cos(turn);
+    const float sine = turn == 0 ? turn : std::sin(turn);
     const auto corner = [&](float x, float y) {
         return Vec2(x * cosine - y * sine + centre.x, x * sine + y * cosine + centre.y);
     };

@@ -104,6 +104,10 @@ public:
     void update(float delta) override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
+protected:
+    // Particles carry colours of their own; the system's opacity does not tint them.
+    [[nodiscard]] bool quadsCarryOpacity() const override { return false; }
+
 private:
     struct Particle {
         Vec2 pos;       // relative to the emission origin

@@ -1,5 +1,7 @@
 #include "engine/nodes/QuadGeometry.h"
 
+#include <algorithm>
+
 namespace hx {
 
 namespace {
@@ -33,6 +35,20 @@ TexturedQuad triangleOfQuad(const TexturedQuad& quad, Vec2 a, Vec2 b, Vec2 c) {
         triangle.texCoord[corner] = bilinear(quad.texCoord, corners[corner].x, corners[corner].y);
     }
     return triangle;
+}
+
+TexturedQuad colorQuad(const Rect& rect, Color4B color) {
+    TexturedQuad quad{};
+    quad.position[kBottomLeft] = Vec2(rect.getMinX(), rect.getMinY());
+    quad.position[kBottomRight] = Vec2(rect.getMaxX(), rect.getMinY());
+    quad.position[kTopLeft] = Vec2(rect.getMinX(), rect.getMaxY());
+    quad.position[kTopRight] = Vec2(rect.getMaxX(), rect.getMaxY());
+    quad.texCoord[kBottomLeft] = Vec2(0, 1);
+    quad.texCoord[kBottomRight] = Vec2(1, 1);
+    quad.texCoord[kTopLeft] = Vec2(0, 0);
+    quad.texCoord[kTopRight] = Vec2(1, 0);
+    std::fill(std::begin(quad.color), std::end(quad.color), color);
+    return quad;
 }
 
 void drawLocalQuads(Renderer& renderer, Texture2D* texture, const std::vector<TexturedQuad>& localQuads,

@@ -16,6 +16,9 @@ TexturedQuad sliceQuad(const TexturedQuad& quad, const Rect& unit);
 // first and third corners coincide, so that it draws as that one triangle.
 TexturedQuad triangleOfQuad(const TexturedQuad& quad, Vec2 a, Vec2 b, Vec2 c);
 
+// A quad covering `rect` in `color` alone, for drawing without a texture.
+TexturedQuad colorQuad(const Rect& rect, Color4B color);
+
 // Draws quads given in a node's space in one draw call; `scratch` holds the world copies.
 void drawLocalQuads(Renderer& renderer, Texture2D* texture, const std::vector<TexturedQuad>& localQuads,
                     const AffineTransform& nodeToWorld, BlendFunc blend, std::vector<TexturedQuad>& scratch);

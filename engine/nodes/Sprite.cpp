@@ -1,8 +1,11 @@
 #include "engine/nodes/Sprite.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/Image.h"
 #include "engine/assets/SpriteFrame.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/Texture2D.h"
@@ -43,6 +46,12 @@ Sprite* Sprite::create(const std::string& file, const Rect& rect) {
     return texture != nullptr ? createWithTexture(texture, rect) : create();
 }
 
+Sprite* Sprite::createWithFileAsync(const std::string& file) {
+    Sprite* sprite = create();
+    sprite->setTextureFileAsync(file);
+    return sprite;
+}
+
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
     Sprite* sprite = create();
     sprite->initWithTexture(texture);
@@ -75,7 +84,9 @@ Sprite::Sprite() {
     updateQuadColors();
 }
 
-Sprite::~Sprite() = default;
+Sprite::~Sprite() {
+    cancelPictureRequest();
+}
 
 bool Sprite::initWithTexture(Texture2D* texture) {
     return initWithTexture(texture, wholeTexture(texture), false);
@@ -99,11 +110,42 @@ void Sprite::setTexture(Texture2D* texture) {
     initWithTexture(texture);
 }
 
+void Sprite::setTextureFileAsync(const std::string& file) {
+    TextureCache& cache = TextureCache::shared();
+    if (Texture2D* cached = cache.textureForKey(file)) {
+        initWithTexture(cached);
+        return;
+    }
+    const std::optional<Image::PixelSize> size = Image::sizeOfFile(FileUtils::shared().fullPathForFilename(file));
+    texture_ = nullptr;
+    setTextureRect(size ? Rect(0, 0, static_cast<float>(size->width), static_cast<float>(size->height)) : Rect());
+    if (!size) {
+        log("Sprite: no picture %s; the sprite is empty", file.c_str());
+        return;
+    }
+    pictureRequest_ = cache.addImageAsync(file, [this, file](Texture2D* texture) {
+        pictureRequest_ = 0;
+        if (texture != nullptr) {
+            initWithTexture(texture);
+        } else {
+            log("Sprite: no texture %s; the sprite is empty", file.c_str());
+        }
+    });
+}
+
+void Sprite::cancelPictureRequest() {
+    if (pictureRequest_ != 0) {
+        TextureCache::shared().cancelAsync(pictureRequest_);
+        pictureRequest_ = 0;
+    }
+}
+
 void Sprite::setTextureRect(const Rect& rect) {
     setTextureRect(rect, false, rect.size);
 }
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, Size untrimmedSize) {
+    cancelPictureRequest();
     frame_ = nullptr;
     frameName_.clear();
     rect_ = rect;

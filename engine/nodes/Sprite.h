@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     // A texture file through the texture cache; an empty sprite (logged) when it cannot be read.
     static Sprite* create(const std::string& file);
     static Sprite* create(const std::string& file, const Rect& rect);
+    // A texture file through the texture cache's worker (see setTextureFileAsync).
+    static Sprite* createWithFileAsync(const std::string& file);
     static Sprite* createWithTexture(Texture2D* texture);
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
@@ -41,6 +44,13 @@ public:
     [[nodiscard]] Texture2D* getTexture() const { return texture_.get(); }
     // Shows the whole texture.
     void setTexture(Texture2D* texture);
+    // Shows the whole picture of `file`, decoded on the texture cache's worker: the sprite takes
+    // the picture's size from the file's header now (so layout can use it) and shows the picture
+    // from the frame its texture arrives; at once when it is cached. Any other picture given
+    // meanwhile replaces the pending one. An unreadable file leaves the sprite empty (logged).
+    void setTextureFileAsync(const std::string& file);
+    // A picture asked for by setTextureFileAsync has not arrived yet.
+    [[nodiscard]] bool isPictureLoading() const { return pictureRequest_ != 0; }
     // Shows `rect` of the texture (pixels) with no trimming.
     void setTextureRect(const Rect& rect);
     // `rect` of the texture, stored rotated or not, inside an untrimmed picture of `untrimmedSize`.
@@ -84,8 +94,10 @@ public:
     [[nodiscard]] bool hasPicture() const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+    [[nodiscard]] const Sprite* asSprite() const override { return this; }
 
 private:
+    void cancelPictureRequest();
     void updateQuadPositions();
     void updateQuadTexCoords();
     void updateQuadColors();
@@ -100,6 +112,7 @@ private:
     bool flipY_ = false;
     BlendFunc blend_;
     TexturedQuad quad_{};
+    uint64_t pictureRequest_ = 0;  // a TextureCache request, 0 for none
 };
 
 }  // namespace hx

@@ -80,8 +80,8 @@ void SpriteBatch::visit(Renderer& renderer, const AffineTransform& parentToWorld
 
 // The same order as Node::visit: children below zero, the node, then the other children.
 void SpriteBatch::collectQuads(const Node& node, const AffineTransform& parentToWorld) {
-    if (!node.isVisible()) {
-        return;
+    if (!node.isVisible() || (node.getChildrenCount() == 0 && !node.showsOwnQuads())) {
+        return;  // nothing of this subtree would show
     }
     const AffineTransform nodeToWorld = parentToWorld.after(node.getNodeToParentTransform());
     const std::vector<Node*>& children = node.getChildren();
@@ -89,9 +89,9 @@ void SpriteBatch::collectQuads(const Node& node, const AffineTransform& parentTo
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
         collectQuads(*children[i], nodeToWorld);
     }
-    const auto* sprite = dynamic_cast<const Sprite*>(&node);
+    const Sprite* sprite = node.asSprite();
     // A sprite whose picture moved to another texture since it joined cannot draw in this call.
-    if (sprite != nullptr && sprite->hasPicture() && sprite->getTexture() == texture_.get()) {
+    if (sprite != nullptr && node.showsOwnQuads() && sprite->hasPicture() && sprite->getTexture() == texture_.get()) {
         quads_.push_back(sprite->worldQuad(nodeToWorld));
     }
     for (; i < children.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/backends/render/Renderer.h"
+#include "engine/nodes/QuadGeometry.h"
 
 namespace hx {
 
@@ -105,17 +106,7 @@ void TransitionFade::drawOverlay(Renderer& renderer) const {
         return;
     }
     const Size size = getContentSize();
-    const Color4B color{color_.r, color_.g, color_.b, opacity};
-    TexturedQuad quad{};
-    quad.position[0] = Vec2(0, 0);
-    quad.position[1] = Vec2(size.width, 0);
-    quad.position[2] = Vec2(0, size.height);
-    quad.position[3] = Vec2(size.width, size.height);
-    quad.texCoord[0] = Vec2(0, 1);
-    quad.texCoord[1] = Vec2(1, 1);
-    quad.texCoord[2] = Vec2(0, 0);
-    quad.texCoord[3] = Vec2(1, 0);
-    std::fill(std::begin(quad.color), std::end(quad.color), color);
+    const TexturedQuad quad = colorQuad(Rect(0, 0, size.width, size.height), {color_.r, color_.g, color_.b, opacity});
     renderer.drawQuads(nullptr, &quad, 1, BlendFunc::alphaNonPremultiplied());
 }
 

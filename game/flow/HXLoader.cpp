@@ -178,8 +178,9 @@ void HXLoader::addGears() {
     }
 }
 
+// Decoded on the texture cache's worker: the first frames show the clear colour until it arrives.
 void HXLoader::addSplash() {
-    hx::Sprite* splash = hx::Sprite::create(kSplashPicture);
+    hx::Sprite* splash = hx::Sprite::createWithFileAsync(kSplashPicture);
     if (splash == nullptr) {
         hx::logWarning("Loader: no splash picture %s", kSplashPicture);
         return;

@@ -10,8 +10,8 @@
 #include "engine/actions/Spawn.h"
 #include "engine/actions/TintTo.h"
 #include "engine/base/Log.h"
+#include "engine/nodes/ColorQuad.h"
 #include "engine/nodes/Label.h"
-#include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatch.h"
@@ -131,11 +131,8 @@ void HXStartScene::addBatches(const pugi::xml_document& description) {
 }
 
 void HXStartScene::addBlackScreen() {
-    hx::RenderTexture* target =
-        hx::RenderTexture::create(static_cast<int>(screenSize.width), static_cast<int>(screenSize.height));
-    target->clear(0, 0, 0, 1);
-    blackScreen = hx::Sprite::createWithTexture(target->getTexture());
-    blackScreen->setAnchorPoint({0, 0});
+    blackScreen =
+        hx::ColorQuad::create(hx::Color3B::black(), {std::trunc(screenSize.width), std::trunc(screenSize.height)});
     blackScreen->setOpacity(0);
     addChild(blackScreen, kBlackScreenZOrder);
 }
@@ -144,13 +141,14 @@ void HXStartScene::addLogos() {
     const float w = screenSize.width;
     const float h = screenSize.height;
     const std::string folder = "Localized/" + languageSuffix + "/";
-    logo1 = hx::Sprite::create(folder + "logo_1.png");
+    // Sized from their files at once, shown when the worker has decoded them.
+    logo1 = hx::Sprite::createWithFileAsync(folder + "logo_1.png");
     logo1->setScale(kLogoScale * scaleFactor);
     const hx::Size box1 = logo1->getBoundingBox().size;
     logo1->setPosition(w - 0.7f * box1.width, h - 0.6f * box1.height);
     addChild(logo1, kLogoZOrder);
 
-    logo2 = hx::Sprite::create(folder + "logo_2.png");
+    logo2 = hx::Sprite::createWithFileAsync(folder + "logo_2.png");
     logo2->setScale(kLogoScale * scaleFactor);
     logo2->setPosition(logo1->getPosition().x, h - 0.8f * box1.height);
     addChild(logo2, kLogoZOrder);

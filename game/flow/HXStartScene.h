@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/base/Geometry.h"
+#include "engine/nodes/ColorQuad.h"
 #include "game/scene/HXLayer.h"
 
 namespace hx {
@@ -62,7 +63,7 @@ public:
     [[nodiscard]] bool isConfirmationWindowOpen() const;
 
     // --- fields (owned by the node tree) ---
-    hx::Sprite* blackScreen = nullptr;
+    hx::ColorQuad* blackScreen = nullptr;
     hx::Sprite* playButton = nullptr;
     HXButton* newGameButton = nullptr;
     HXButton* optionsButton = nullptr;

@@ -1,16 +1,17 @@
 #include "game/hud/HXHUDLayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/actions/Actions.h"
 #include "engine/actions/ProgressActions.h"
 #include "engine/assets/SpriteFrame.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Log.h"
+#include "engine/nodes/ColorQuad.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/NineSlice.h"
 #include "engine/nodes/ProgressBar.h"
-#include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatch.h"
 #include "engine/runtime/Director.h"
@@ -267,13 +268,8 @@ void HXHUDLayer::addHintGlows() {
 }
 
 void HXHUDLayer::addBlackScreen() {
-    // One picture rendered once, not redrawn. It is the window's size, so it is not scaled.
-    hx::RenderTexture* picture =
-        hx::RenderTexture::create(static_cast<int>(winSize.width), static_cast<int>(winSize.height));
-    picture->clear(0, 0, 0, 1);
-    blackScreen =
-        picture->getTexture() != nullptr ? hx::Sprite::createWithTexture(picture->getTexture()) : hx::Sprite::create();
-    blackScreen->setAnchorPoint({0, 0});
+    // A plain colour quad of the window's size (whole points), so it is not scaled.
+    blackScreen = hx::ColorQuad::create(hx::Color3B::black(), {std::trunc(winSize.width), std::trunc(winSize.height)});
     blackScreen->setOpacity(0);
     addChild(blackScreen, kBlackScreenZOrder);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefVector.h"
+#include "engine/nodes/ColorQuad.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Sprite.h"
@@ -194,7 +195,7 @@ public:
     hx::Sprite* decorPanel = nullptr;
     hx::SpriteBatch* hudBatch = nullptr;
     hx::SpriteBatch* overlayBatch = nullptr;
-    hx::Sprite* blackScreen = nullptr;
+    hx::ColorQuad* blackScreen = nullptr;
     hx::Sprite* menuWindow = nullptr;
     HXButton* resumeButton = nullptr;
     HXButton* optionsButton = nullptr;

@@ -131,7 +131,8 @@ void HXJournalView::setJournalSpriteName() {
 
 void HXJournalView::loadNewPage() {
     hx::Sprite* window = hud_.journalWindow;
-    hx::Sprite* picture = hx::Sprite::create(hud_.journalPagePath);
+    // Decoded on the texture cache's worker; the page shows from the frame its picture arrives.
+    hx::Sprite* picture = hx::Sprite::createWithFileAsync(hud_.journalPagePath);
     picture->setAnchorPoint({0, 1});
     picture->setPosition(HXHUDNodes::pointInContent(window, kPictureAt));
     picture->setOpacity(0);
@@ -151,6 +152,7 @@ void HXJournalView::removeCurrentPageFromCache() {
         return;
     }
     const hx::RefPtr<hx::Texture2D> texture(hud_.journalPicture->getTexture());
+    hud_.journalPicture->setTexture(nullptr);  // lets go of a picture still on its way too
     hud_.journalPicture->removeFromParent(false);
     hud_.journalPicture = nullptr;
     if (texture) {

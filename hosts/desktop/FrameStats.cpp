@@ -4,27 +4,37 @@
 
 namespace hx::desktop {
 
-void FrameStats::addWork(double seconds) {
-    pendingMs_ += seconds * 1000.0;
+void FrameStats::Series::closeFrame() {
+    last = pending;
+    pending = 0;
+    max = std::max(max, last);
+    total += last;
+}
+
+void FrameStats::Series::startWindow() {
+    max = 0;
+    total = 0;
+}
+
+void FrameStats::addWork(double seconds, double cpuSeconds) {
+    real_.pending += seconds * 1000.0;
+    cpu_.pending += cpuSeconds * 1000.0;
 }
 
 void FrameStats::endFrame() {
-    lastFrameMs_ = pendingMs_;
-    pendingMs_ = 0;
-    maxFrameMs_ = std::max(maxFrameMs_, lastFrameMs_);
-    totalMs_ += lastFrameMs_;
+    real_.closeFrame();
+    cpu_.closeFrame();
     ++frames_;
 }
 
 nlohmann::json FrameStats::report() {
     nlohmann::json json = {
-        {"lastFrameMs", lastFrameMs_},
-        {"maxFrameMs", maxFrameMs_},
-        {"meanFrameMs", meanFrameMs()},
+        {"lastFrameMs", real_.last},   {"maxFrameMs", real_.max},   {"meanFrameMs", real_.mean(frames_)},
+        {"lastFrameCpuMs", cpu_.last}, {"maxFrameCpuMs", cpu_.max}, {"meanFrameCpuMs", cpu_.mean(frames_)},
         {"frames", frames_},
     };
-    maxFrameMs_ = 0;
-    totalMs_ = 0;
+    real_.startWindow();
+    cpu_.startWindow();
     frames_ = 0;
     return json;
 }

@@ -26,6 +26,7 @@
 #include "hosts/desktop/NodeResolverRegistry.h"
 #include "hosts/desktop/PlayerDumpSections.h"
 #include "hosts/desktop/StageQuery.h"
+#include "hosts/desktop/ThreadCpuTime.h"
 #include "hosts/desktop/TitleDriverSections.h"
 
 namespace hx::desktop {
@@ -125,8 +126,10 @@ void Player::launch() {
 
 void Player::timed(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuSeconds();
     work();
-    frameStats_.addWork(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    frameStats_.addWork(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                        threadCpuSeconds() - cpuStart);
 }
 
 void Player::runFrame(double delta) {

@@ -57,6 +57,46 @@ TEST(NodeTransform, NestedScalesAndConversionsRoundTrip) {
     expectNear(child->convertToNodeSpaceAR(child->convertToWorldSpaceAR({1, 2})), {1, 2});
 }
 
+// The transform is kept between frames: every geometry setter must make the next read compute it
+// again, or a moved node would draw where it was.
+TEST(NodeTransform, EverySetterRefreshesTheKeptTransform) {
+    const struct {
+        const char* what;
+        void (*change)(Node&);
+    } cases[] = {
+        {"position", [](Node& n) { n.setPosition(7, -3); }},
+        {"anchor",
+         [](Node& n) {
+             n.setAnchorPoint({1, 0});
+         }},
+        {"content size",
+         [](Node& n) {
+             n.setContentSize({40, 90});
+         }},
+        {"scale", [](Node& n) { n.setScale(3); }},
+        {"scale x", [](Node& n) { n.setScaleX(-2); }},
+        {"scale y", [](Node& n) { n.setScaleY(0.25f); }},
+        {"rotation", [](Node& n) { n.setRotation(45); }},
+        {"rotation and back to 0",
+         [](Node& n) {
+             n.setRotation(30);
+             (void)n.getNodeToParentTransform();
+             n.setRotation(0);
+             n.setPosition(1, 2);
+         }},
+        {"anchor ignored", [](Node& n) { n.setIgnoreAnchorPointForPosition(true); }},
+    };
+    for (const auto& c : cases) {
+        RefPtr<Node> kept = makeNode({100, 50}, {0.5f, 0.5f}, {200, 100});
+        const Rect before = kept->getBoundingBox();
+        c.change(*kept);
+        RefPtr<Node> fresh = makeNode({100, 50}, {0.5f, 0.5f}, {200, 100});
+        c.change(*fresh);
+        EXPECT_EQ(kept->getBoundingBox(), fresh->getBoundingBox()) << c.what;
+        EXPECT_NE(kept->getBoundingBox(), before) << c.what << " changed nothing";
+    }
+}
+
 TEST(NodeChildren, OrderedByZThenArrival) {
     RefPtr<Node> parent = Node::create();
     Node* a = Node::create();

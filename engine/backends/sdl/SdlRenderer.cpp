@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/assets/Texture2D.h"
 #include "engine/base/Log.h"
@@ -269,10 +270,33 @@ void SdlRenderer::rasteriseRecordedFrame() {
     if (recordedFrameRasterised_) {
         return;
     }
+    rasteriseRecordedCalls(false);
+}
+
+void SdlRenderer::rasteriseRecordedFrameAgain(bool withoutTransparentQuads) {
+    if (isOffscreen() && framesDrawn_) {
+        rasteriseRecordedCalls(withoutTransparentQuads);
+    }
+}
+
+void SdlRenderer::rasteriseRecordedCalls(bool withoutTransparentQuads) {
     recordedFrameRasterised_ = true;
     clearOutput(recordedClear_);
     for (const RecordedCall& call : recordedCalls_) {
-        rasterise(call.texture.get(), recordedQuads_.data() + call.firstQuad, call.quadCount, call.blend);
+        const TexturedQuad* quads = recordedQuads_.data() + call.firstQuad;
+        std::size_t count = call.quadCount;
+        if (withoutTransparentQuads) {
+            shownQuads_.clear();
+            std::copy_if(quads, quads + count, std::back_inserter(shownQuads_), [](const TexturedQuad& quad) {
+                return std::any_of(std::begin(quad.color), std::end(quad.color),
+                                   [](const Color4B& corner) { return corner.a != 0; });
+            });
+            quads = shownQuads_.data();
+            count = shownQuads_.size();
+        }
+        if (count > 0) {
+            rasterise(call.texture.get(), quads, count, call.blend);
+        }
     }
     SDL_RenderFlush(context_->renderer);
 }

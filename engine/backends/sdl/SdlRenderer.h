@@ -41,6 +41,10 @@ public:
 
     // Rasterises the recorded off-screen frame now, if not done yet (captureFrame does it too).
     void rasteriseRecordedFrame();
+    // Rasterises the recorded off-screen frame again, for measurements; with
+    // `withoutTransparentQuads` it leaves out the quads whose corners all have alpha 0 (which add
+    // nothing under the blends the engine uses), to compare with the frame as recorded.
+    void rasteriseRecordedFrameAgain(bool withoutTransparentQuads);
     // The last frame's pixels (opaque RGBA, top row first); empty before the first frame.
     [[nodiscard]] Image captureFrame() override;
     [[nodiscard]] int outputWidth() const { return outputWidth_; }
@@ -64,6 +68,7 @@ private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     void clearOutput(Color4B color);
     void rasterise(Texture2D* texture, const TexturedQuad* quads, std::size_t count, BlendFunc blend);
+    void rasteriseRecordedCalls(bool withoutTransparentQuads);
 
     // The SDL texture of `texture`, uploaded if new or changed; nullptr when it cannot be made.
     SDL_Texture* textureFor(Texture2D& texture);
@@ -88,6 +93,7 @@ private:
     std::vector<Color4B> colors_;
     std::vector<float> vertexUV_;
     std::vector<int> indices_;
+    std::vector<TexturedQuad> shownQuads_;
 };
 
 }  // namespace hx

@@ -192,8 +192,36 @@ TEST_F(FileUtilsPackedDataTest, PicturesAreDecodedFromTheSource) {
     ASSERT_TRUE(decoded.initWithImageFile(files().fullPathForFilename("Textures/red.png")));
     EXPECT_EQ(decoded.getWidth(), 2);
     EXPECT_EQ(decoded.getHeight(), 1);
+    const std::optional<Image::PixelSize> size = Image::sizeOfFile(files().fullPathForFilename("Textures/red.png"));
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 2);
+    EXPECT_EQ(size->height, 1);
     source_->addUnreadable("Textures/broken.png");
     EXPECT_FALSE(decoded.initWithImageFile(files().fullPathForFilename("Textures/broken.png")));
+    EXPECT_FALSE(Image::sizeOfFile(files().fullPathForFilename("Textures/broken.png")));
+}
+
+// The start of a file, from the source or the disk: as many bytes as asked, or the whole of a
+// shorter file.
+TEST_F(FileUtilsPackedDataTest, TheStartOfAFileIsReadFromEitherPlace) {
+    source_->add("Scenes/packed.xml", "0123456789");
+    writeOnDisk("Scenes/disk.xml", "abcdefghij");
+    const struct {
+        const char* name;
+        std::size_t maxBytes;
+        const char* expected;
+    } cases[] = {{"Scenes/packed.xml", 4, "0123"},
+                 {"Scenes/packed.xml", 40, "0123456789"},
+                 {"Scenes/disk.xml", 4, "abcd"},
+                 {"Scenes/disk.xml", 40, "abcdefghij"},
+                 {"Scenes/disk.xml", 0, ""}};
+    for (const auto& c : cases) {
+        const std::optional<Bytes> start = files().readFileStart(files().fullPathForFilename(c.name), c.maxBytes);
+        ASSERT_TRUE(start) << c.name;
+        EXPECT_EQ(*start, bytesOf(c.expected)) << c.name << " " << c.maxBytes;
+    }
+    EXPECT_FALSE(files().readFileStart(files().fullPathForFilename("Scenes/none.xml"), 4));
+    EXPECT_FALSE(files().readFileStart(root_.string(), 4));  // a folder is no file
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/base/RefPtr.h"
+#include "engine/nodes/ColorQuad.h"
 #include "engine/nodes/Sprite.h"
 
 namespace hx {
@@ -208,6 +209,24 @@ TEST_F(SdlRendererTest, AWindowRendererKeepsItsLastFrameToo) {
 TEST_F(SdlRendererTest, NothingToWriteBeforeTheFirstFrame) {
     EXPECT_FALSE(renderer_->writePng(pathOf("none.png")));
     EXPECT_EQ(SdlRenderer::createOffscreen(0, 10), nullptr);
+}
+
+// A colour quad dims the picture below exactly as a black picture's sprite at the same opacity does
+// (the black screens were such sprites).
+TEST_F(SdlRendererTest, AColourQuadDimsAsABlackPictureDoes) {
+    for (const uint8_t opacity : {uint8_t{1}, uint8_t{90}, uint8_t{180}, uint8_t{255}}) {
+        RefPtr<Node> withPicture = Node::create();
+        withPicture->addChild(solidSprite("grey.png", Color4B{200, 150, 100, 255}, Rect(0, 0, kWidth, kHeight)));
+        Sprite* black = solidSprite("black.png", Color4B{0, 0, 0, 255}, Rect(0, 0, kWidth, kHeight));
+        black->setOpacity(opacity);
+        withPicture->addChild(black);
+        RefPtr<Node> withQuad = Node::create();
+        withQuad->addChild(solidSprite("grey.png", Color4B{200, 150, 100, 255}, Rect(0, 0, kWidth, kHeight)));
+        ColorQuad* quad = ColorQuad::create(Color3B::black(), Size(kWidth, kHeight));
+        quad->setOpacity(opacity);
+        withQuad->addChild(quad);
+        EXPECT_EQ(drawAlone(*withPicture).getData(), drawAlone(*withQuad).getData()) << "opacity " << int{opacity};
+    }
 }
 
 }  // namespace

@@ -82,6 +82,20 @@ TEST_F(SpriteBatchTest, InvisibleSpritesAndTheirChildrenAreLeftOut) {
     EXPECT_EQ(drawnOrder(renderer), (std::vector<float>{2}));
 }
 
+// Opacity does not cascade: a transparent sprite adds no quad, its children still draw.
+TEST_F(SpriteBatchTest, TransparentSpritesAreLeftOutButNotTheirChildren) {
+    Sprite* transparent = spriteAt(1);
+    transparent->addChild(spriteAt(5));
+    transparent->setOpacity(0);
+    batch_->addChild(transparent);
+    Sprite* faint = spriteAt(2);
+    faint->setOpacity(1);
+    batch_->addChild(faint);
+    RecordingRenderer renderer;
+    EXPECT_EQ(drawnOrder(renderer), (std::vector<float>{5, 2}));
+    EXPECT_EQ(renderer.quadsLastFrame(), 2u);
+}
+
 TEST_F(SpriteBatchTest, ForeignTexturesAndOtherNodesAreRefused) {
     struct Case {
         std::string what;

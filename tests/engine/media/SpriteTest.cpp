@@ -110,6 +110,57 @@ TEST_F(SpriteTest, AMissingFileGivesAnEmptySprite) {
     EXPECT_TRUE(logContains("none.png"));
 }
 
+// A picture from the worker: its size from the file's header at once, shown from the delivery on.
+TEST_F(SpriteTest, APictureFromTheWorkerIsSizedAtOnceAndShownWhenItArrives) {
+    const std::string path = writePng("page.png", 12, 6, Color4B{0, 255, 0, 255});
+    RefPtr<Sprite> sprite = Sprite::createWithFileAsync(path);
+    EXPECT_EQ(sprite->getContentSize(), Size(12, 6));
+    EXPECT_TRUE(sprite->isPictureLoading());
+    EXPECT_FALSE(sprite->hasPicture());
+    RecordingRenderer renderer;
+    renderer.drawFrame(*sprite);
+    EXPECT_TRUE(renderer.calls.empty());
+
+    TextureCache::shared().waitForAsyncLoads();
+    EXPECT_FALSE(sprite->isPictureLoading());
+    ASSERT_TRUE(sprite->hasPicture());
+    EXPECT_EQ(sprite->getTexture(), TextureCache::shared().textureForKey(path));
+    EXPECT_EQ(sprite->getContentSize(), Size(12, 6));
+    renderer.drawFrame(*sprite);
+    EXPECT_EQ(renderer.calls.size(), 1u);
+
+    // Cached now: the next sprite shows it at once.
+    RefPtr<Sprite> again = Sprite::createWithFileAsync(path);
+    EXPECT_FALSE(again->isPictureLoading());
+    EXPECT_EQ(again->getTexture(), sprite->getTexture());
+}
+
+TEST_F(SpriteTest, APictureOnItsWayGivesWayToAnotherAndToTheSpritesEnd) {
+    const std::string late = writePng("late.png", 12, 6, Color4B{0, 255, 0, 255});
+    const std::string gone = writePng("gone.png", 4, 4, Color4B{0, 0, 255, 255});
+    RefPtr<Sprite> replaced = Sprite::createWithFileAsync(late);
+    replaced->setTexture(texture_);  // given meanwhile: it stays
+    RefPtr<Sprite> dropped = Sprite::createWithFileAsync(gone);
+    dropped = nullptr;
+    drainPool();
+    TextureCache::shared().waitForAsyncLoads();
+    EXPECT_EQ(replaced->getTexture(), texture_);
+    EXPECT_EQ(replaced->getContentSize(), Size(100, 50));
+    // Nobody waits for either picture any more, so neither is kept.
+    EXPECT_EQ(TextureCache::shared().textureForKey(late), nullptr);
+    EXPECT_EQ(TextureCache::shared().textureForKey(gone), nullptr);
+}
+
+TEST_F(SpriteTest, AnUnreadablePictureFromTheWorkerGivesAnEmptySprite) {
+    writeText("not-a-picture.png", "text");
+    for (const std::string& path : {pathOf("not-a-picture.png"), pathOf("none.png")}) {
+        RefPtr<Sprite> sprite = Sprite::createWithFileAsync(path);
+        EXPECT_FALSE(sprite->isPictureLoading()) << path;
+        EXPECT_EQ(sprite->getContentSize(), Size()) << path;
+        EXPECT_TRUE(logContains("no picture " + path)) << path;
+    }
+}
+
 TEST_F(SpriteTest, FramesChangeByNameAndKeepTheirName) {
     trimmedFrame(false);
     trimmedFrame(true);
@@ -129,6 +180,24 @@ TEST_F(SpriteTest, TheFrameShownCanBeTakenAndGivenBack) {
     sprite->setDisplayFrame(shown.get());
     EXPECT_EQ(sprite->getTextureRect(), Rect(5, 5, 10, 10));
     EXPECT_EQ(sprite->getContentSize(), Size(10, 10));
+}
+
+// Opacity does not cascade: a transparent sprite sends no quad, its children still draw.
+TEST_F(SpriteTest, ATransparentSpriteDrawsNothingButItsChildrenDo) {
+    RefPtr<Sprite> parent = Sprite::createWithTexture(texture_, Rect(0, 0, 4, 4));
+    Sprite* child = Sprite::createWithTexture(texture_, Rect(0, 0, 2, 2));
+    parent->addChild(child);
+    parent->setOpacity(0);
+    RecordingRenderer renderer;
+    renderer.drawFrame(*parent);
+    ASSERT_EQ(renderer.calls.size(), 1u);
+    EXPECT_EQ(renderer.calls[0].quads[0].color[0].a, 255);
+    child->setOpacity(0);
+    renderer.drawFrame(*parent);
+    EXPECT_TRUE(renderer.calls.empty());
+    parent->setOpacity(1);
+    renderer.drawFrame(*parent);
+    EXPECT_EQ(renderer.calls.size(), 1u);
 }
 
 TEST_F(SpriteTest, RectsOutsideTheTextureAreClampedToIt) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/PropertyList.h"
+#include "engine/backends/render/NullRenderer.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "tests/engine/widgets/WidgetTestSupport.h"
 
@@ -204,6 +205,19 @@ TEST_F(ParticleSystemTest, EmitsTotalOverLifespanParticlesASecond) {
         system->update(0.1f);
         EXPECT_LE(system->getParticleCount(), 8u);
     }
+}
+
+// Particles carry their own colours: the system's opacity does not hide them.
+TEST_F(ParticleSystemTest, DrawsAtAnyOpacityOfItsOwn) {
+    RefPtr<ParticleSystem> system = makeSteady();
+    system->update(1.1f);
+    system->setOpacity(0);
+    NullRenderer renderer;
+    renderer.beginFrame({100, 100}, {});
+    system->visit(renderer, AffineTransform::identity());
+    renderer.endFrame();
+    EXPECT_EQ(renderer.drawCallsLastFrame(), 1u);
+    EXPECT_EQ(renderer.quadsLastFrame(), system->getParticleCount());
 }
 
 TEST_F(ParticleSystemTest, RunsWhileOnTheStage) {

@@ -83,8 +83,8 @@ TEST_F(HXAppDelegateTest, LaunchRunsTheLoaderForTheTitleSceneAndStartsItAtOnce) 
     ASSERT_EQ(director.getRunningScene()->getChildrenCount(), 1u);
     const auto* loader = dynamic_cast<const HXLoader*>(director.getRunningScene()->getChildren()[0]);
     ASSERT_NE(loader, nullptr);
-    EXPECT_TRUE(loader->layerDestroyedSeen);  // the launch's own "LayerDestroyed"
-    EXPECT_EQ(hx::TextureCache::shared().pendingAsyncRequests(), 4u);
+    EXPECT_TRUE(loader->layerDestroyedSeen);                           // the launch's own "LayerDestroyed"
+    EXPECT_EQ(hx::TextureCache::shared().pendingAsyncRequests(), 5u);  // the splash, two atlases, the font, the title's
 }
 
 TEST_F(HXAppDelegateTest, TheTitleSceneFollowsWithItsAtlasLoaded) {

@@ -122,13 +122,14 @@ TEST_F(HXLoaderTest, WaitsForLayerDestroyedBeforeTouchingTextures) {
     texturesLoaded = {"Textures/hd/cellar-hd"};
     HXLoader& loader = makeLoader("hall");
     EXPECT_FALSE(loader.layerDestroyedSeen);
-    EXPECT_EQ(hx::TextureCache::shared().pendingAsyncRequests(), 0u);
+    EXPECT_EQ(hx::TextureCache::shared().pendingAsyncRequests(), 1u);  // the splash picture alone
     EXPECT_EQ(texturesLoaded, Strings{"Textures/hd/cellar-hd"});
 
     postLayerDestroyed();
     EXPECT_TRUE(loader.layerDestroyedSeen);
     EXPECT_TRUE(logHas("CallBack received"));
-    EXPECT_EQ(hx::TextureCache::shared().pendingAsyncRequests(), 8u);  // five batches, two atlases, the font
+    // The splash, five batches, two atlases, the font.
+    EXPECT_EQ(hx::TextureCache::shared().pendingAsyncRequests(), 9u);
 }
 
 TEST_F(HXLoaderTest, ASecondLayerDestroyedIsIgnored) {
@@ -137,7 +138,7 @@ TEST_F(HXLoaderTest, ASecondLayerDestroyedIsIgnored) {
     postLayerDestroyed();
     EXPECT_EQ(loader.pendingAtlases.size(), 5u);
     EXPECT_EQ(loader.texturesExpected, 8);
-    EXPECT_EQ(hx::TextureCache::shared().pendingAsyncRequests(), 8u);
+    EXPECT_EQ(hx::TextureCache::shared().pendingAsyncRequests(), 9u);  // and the splash
 }
 
 TEST_F(HXLoaderTest, FirstLoadShowsTheSplashAndLoadsInterfaceItemsAndFontWithTheLocation) {

@@ -131,10 +131,12 @@ protected:
         hx::AutoreleasePool::shared().drain();
     }
 
-    // Runs the actions for `seconds` in frames of 1/60 s.
+    // Runs the actions for `seconds` in frames of 1/60 s. As on the headless player, pictures
+    // asked for in a frame are decoded before the next one, which delivers them.
     static void run(float seconds) {
         const int frames = static_cast<int>(seconds * 60 + 0.5f);
         for (int i = 0; i < frames; ++i) {
+            hx::TextureCache::shared().waitForDecodes();
             hx::Scheduler::shared().update(kFrame);
         }
     }

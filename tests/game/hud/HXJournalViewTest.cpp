@@ -189,6 +189,7 @@ TEST_F(JournalViewTest, TouchOnTheCloseButtonDoesNotTurnButItsEndCloses) {
 
 TEST_F(JournalViewTest, ClosedJournalIgnoresTouches) {
     addPages({3, 7});
+    run(kFrame);
     touchBegins({100, 400});
     EXPECT_FALSE(hud->busy);
     EXPECT_EQ(pictureWidth(), 7);
@@ -220,6 +221,11 @@ TEST_F(JournalViewTest, NewPageSwitchesOnTheNewEntryStateAndLoadsTransparently) 
     EXPECT_FALSE(hud->gameManager->isJournalOpened());
     ASSERT_TRUE(hud->addPage(3));
     EXPECT_TRUE(hud->gameManager->isJournalOpened());
+    // Sized at once from the file; the picture itself comes from the worker with the next frame.
+    EXPECT_EQ(hud->journalPicture->getContentSize(), hx::Size(3, 4));
+    EXPECT_EQ(pictureWidth(), 0);
+    EXPECT_EQ(cachedPictures(), 0);
+    run(kFrame);
     EXPECT_EQ(pictureWidth(), 3);
     EXPECT_EQ(hud->journalPicture->getOpacity(), 0);
     EXPECT_EQ(cachedPictures(), 1);
@@ -240,6 +246,24 @@ TEST_F(JournalViewTest, PageAddedWhileTheJournalIsOpenShowsWithItsPicture) {
     EXPECT_EQ(pictureWidth(), 5);
     EXPECT_EQ(hud->journalPicture->getOpacity(), 255);
     EXPECT_EQ(hud->journalText->getString(), "Page five");
+    EXPECT_EQ(cachedPictures(), 1);
+}
+
+TEST_F(JournalViewTest, JournalOpenedBeforeItsPageArrivesShowsThePageWhenItComes) {
+    addPages({3});
+    hud->showJournal();
+    EXPECT_EQ(pictureWidth(), 0);
+    run(kFrame);
+    EXPECT_EQ(pictureWidth(), 3);
+    run(0.2f);
+    EXPECT_EQ(hud->journalPicture->getOpacity(), 255);
+}
+
+// Pages that come and go within a frame leave no picture behind: only the one on show is kept.
+TEST_F(JournalViewTest, PagesReplacedBeforeTheirPicturesArriveTakeNoMemory) {
+    addPages({3, 7, 5});
+    run(kFrame);
+    EXPECT_EQ(pictureWidth(), 5);
     EXPECT_EQ(cachedPictures(), 1);
 }
 
