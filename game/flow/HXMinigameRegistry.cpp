@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "game/minigames/HXMinigameBricks.h"
 #include "game/minigames/HXMinigameLock.h"
 #include "game/minigames/HXMinigameRock.h"
+#include "game/minigames/HXMinigameRotate.h"
 #include "game/scene/HXLayer.h"
 
 namespace {
@@ -34,6 +36,8 @@ void HXMinigameRegistry::addBuiltInByName(MinigameType type) {
 void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltIn<HXMinigameRock>(MinigameType::Rock);
     addBuiltIn<HXMinigameLock>(MinigameType::Lock);
+    addBuiltIn<HXMinigameBricks>(MinigameType::Bricks);
+    addBuiltIn<HXMinigameRotate>(MinigameType::Rotate);
 }
 
 HXMinigameRegistry& HXMinigameRegistry::shared() {

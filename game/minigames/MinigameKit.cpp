@@ -5,8 +5,10 @@
 
 #include "engine/actions/EaseInOut.h"
 #include "engine/actions/FadeTo.h"
+#include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Repeat.h"
+#include "engine/actions/RotateBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/nodes/Node.h"
 #include "game/scene/HXLayer.h"
@@ -109,6 +111,28 @@ void slide(hx::Node* piece, float seconds, hx::Vec2 target) {
         return;
     }
     piece->runAction(hx::EaseInOut::create(hx::MoveTo::create(seconds, target), kSlideRate));
+}
+
+void shift(hx::Node* piece, float seconds, hx::Vec2 delta, float rate) {
+    if (piece == nullptr) {
+        return;
+    }
+    if (seconds == 0) {
+        piece->setPosition(piece->getPosition() + delta);
+        return;
+    }
+    piece->runAction(hx::EaseInOut::create(hx::MoveBy::create(seconds, delta), rate));
+}
+
+void turn(hx::Node* piece, float seconds, float degrees, float rate) {
+    if (piece == nullptr) {
+        return;
+    }
+    if (seconds == 0) {
+        piece->setRotation(piece->getRotation() + degrees);
+        return;
+    }
+    piece->runAction(hx::EaseInOut::create(hx::RotateBy::create(seconds, degrees), rate));
 }
 
 void removePiece(const HXLayer& layer, const std::string& name, float seconds) {

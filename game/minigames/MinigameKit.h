@@ -52,6 +52,11 @@ void stopBlink(hx::Node* piece, float seconds = 0.3f);
 // when `seconds` is 0.
 void slide(hx::Node* piece, float seconds, hx::Vec2 target);
 
+// Moves the piece by `delta`, or turns it by `degrees`, with an ease-in-out of `rate`; at once when
+// `seconds` is 0, so that several instant moves of one piece in one frame add up.
+void shift(hx::Node* piece, float seconds, hx::Vec2 delta, float rate);
+void turn(hx::Node* piece, float seconds, float degrees, float rate);
+
 // Fades the piece out and clears its shown flag, so that the removal survives leaving the location.
 void removePiece(const HXLayer& layer, const std::string& name, float seconds = 0.3f);
 
