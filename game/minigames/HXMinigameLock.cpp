@@ -26,7 +26,9 @@ constexpr uint8_t kOpaque = 255;
 
 // "a0" to "f9".
 std::string digitSprite(int wheel, int digit) {
-    return std::string(1, kLetters.at(static_cast<std::size_t>(wheel))) + std::to_string(digit);
+    std::string name(1, kLetters.at(static_cast<std::size_t>(wheel)));
+    name += std::to_string(digit);
+    return name;
 }
 
 void setShown(const HXLayer& layer, const std::string& name, bool shown) {

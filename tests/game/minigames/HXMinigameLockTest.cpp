@@ -17,9 +17,10 @@ std::string lockScene() {
     const std::string letters = "abcdef";
     for (std::size_t wheel = 0; wheel < letters.size(); ++wheel) {
         for (int digit = 0; digit < 10; ++digit) {
-            xml += "<sprite frame=\"digit\" name=\"" + std::string(1, letters[wheel]) + std::to_string(digit) +
-                   "\" x=\"" + std::to_string(360 + 100 * wheel) + "\" y=\"300\" z=\"1\"" +
-                   (digit == 0 ? "" : " shown=\"false\"") + "/>";
+            std::string name(1, letters[wheel]);
+            name += std::to_string(digit);
+            xml += spriteXml("digit", name, 360 + 100 * static_cast<int>(wheel), 300, 1,
+                             digit == 0 ? "" : "shown=\"false\"");
         }
     }
     xml += R"(</batch>

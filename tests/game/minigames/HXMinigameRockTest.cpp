@@ -5,6 +5,7 @@
 
 #include "game/minigames/HXMinigameRock.h"
 #include "tests/game/minigames/MinigameTestFixture.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ std::string rockScene() {
                                                        {550, 244}}};
     for (int flower = 1; flower <= 12; ++flower) {
         const auto& [x, y] = homes.at(flower - 1);
-        xml += "<sprite frame=\"flower\" name=\"cvet_" + std::to_string(flower) + "\" x=\"" + std::to_string(x - 40) +
-               "\" y=\"" + std::to_string(y - 40) + "\" z=\"1\"/>";
+        xml += spriteXml("flower", hx::test::numberedName("cvet_", flower), x - 40, y - 40);
     }
     xml += R"(</batch>
         <script name="minigame_flowerclock">increase_variable(clock_wins);</script>)";
@@ -49,7 +49,7 @@ protected:
         return rock_;
     }
 
-    void tapFlower(int flower) { tapOn("cvet_" + std::to_string(flower)); }
+    void tapFlower(int flower) { tapOn(hx::test::numberedName("cvet_", flower)); }
     // A tap, then time for the slide, the busy window and the win test.
     void move(int flower) {
         tapFlower(flower);
@@ -57,7 +57,7 @@ protected:
     }
 
     [[nodiscard]] float rotationOf(int flower) const {
-        return node(*rock_, "cvet_" + std::to_string(flower)).getRotation();
+        return node(*rock_, hx::test::numberedName("cvet_", flower)).getRotation();
     }
 
     HXMinigameRock* rock_ = nullptr;
@@ -76,7 +76,7 @@ TEST_F(RockTest, SetUpMeasuresTheRingAndPlacesTheStartArrangement) {
         EXPECT_EQ(rock_->placeOfFlower.at(flower), place) << flower;
         EXPECT_EQ(rock_->flowerAtPlace.at(place), flower) << flower;
         EXPECT_FLOAT_EQ(rotationOf(flower), static_cast<float>(place - flower) * 30) << flower;
-        const hx::Vec2 at = node(*rock_, "cvet_" + std::to_string(flower)).getPosition();
+        const hx::Vec2 at = node(*rock_, hx::test::numberedName("cvet_", flower)).getPosition();
         const hx::Vec2 expected = rock_->placePosition(place);
         EXPECT_NEAR(at.x, expected.x, 0.01f) << flower;
         EXPECT_NEAR(at.y, expected.y, 0.01f) << flower;
@@ -194,7 +194,7 @@ TEST_P(RockSkipTest, PutsEveryFlowerHomeAndCompletesOnce) {
     EXPECT_EQ(variable("clock_wins"), 1);
     for (int flower = 1; flower <= 12; ++flower) {
         EXPECT_FLOAT_EQ(rotationOf(flower), 0) << flower;
-        const hx::Vec2 at = node(*rock_, "cvet_" + std::to_string(flower)).getPosition();
+        const hx::Vec2 at = node(*rock_, hx::test::numberedName("cvet_", flower)).getPosition();
         EXPECT_NEAR(at.x, rock_->placePosition(flower).x, 0.01f) << flower;
         EXPECT_NEAR(at.y, rock_->placePosition(flower).y, 0.01f) << flower;
     }
@@ -203,7 +203,7 @@ TEST_P(RockSkipTest, PutsEveryFlowerHomeAndCompletesOnce) {
 INSTANTIATE_TEST_SUITE_P(FromEveryState, RockSkipTest,
                          testing::Values(SkipCase{"start", 0}, SkipCase{"centre_taken", 1}, SkipCase{"half_way", 12},
                                          SkipCase{"already_solved", 24}),
-                         [](const testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });
+                         hx::test::CaseName());
 
 TEST_F(RockTest, ComingBackKeepsTheFlagAndRestartsTheBoard) {
     enterRock();

@@ -9,6 +9,26 @@
 #include "engine/base/RefPtr.h"
 #include "tests/game/scene/HXLayerInteractionFixture.h"
 
+// One `sprite` element of a test description: frame, name, top-left corner and z-order, then any
+// further attributes. Built by appending, which GCC's -O3 warnings accept.
+inline std::string spriteXml(const std::string& frame, const std::string& name, int x, int y, int z = 1,
+                             const std::string& more = "") {
+    std::string xml = "<sprite frame=\"";
+    xml += frame;
+    xml += "\" name=\"";
+    xml += name;
+    xml += "\" x=\"";
+    xml += std::to_string(x);
+    xml += "\" y=\"";
+    xml += std::to_string(y);
+    xml += "\" z=\"";
+    xml += std::to_string(z);
+    xml += "\" ";
+    xml += more;
+    xml += "/>";
+    return xml;
+}
+
 // A puzzle built by its class from a small description written by the test, entered with a
 // recording HUD as the loader's scene would, and played through taps on the screen.
 class MinigameTest : public LayerInteractionTest {
