@@ -7,6 +7,7 @@
 #include "engine/backends/render/NullRenderer.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/base/Log.h"
+#include "hosts/desktop/ChangedFramesRenderer.h"
 
 namespace hx::desktop {
 
@@ -23,7 +24,12 @@ PixelSize headlessFrameSize(const PlayerOptions& options) {
 
 std::unique_ptr<Renderer> makeSdlRenderer(const PlayerOptions& options, SDL_Window* window) {
     if (window != nullptr) {
-        return SdlRenderer::createForWindow(window);
+        std::unique_ptr<Renderer> renderer = SdlRenderer::createForWindow(window);
+        if (!renderer) {
+            return nullptr;
+        }
+        // A window draws a frame only when it differs from the one on screen.
+        return std::make_unique<ChangedFramesRenderer>(std::move(renderer), window);
     }
     const PixelSize size = headlessFrameSize(options);
     return SdlRenderer::createOffscreen(size.width, size.height);

@@ -1,10 +1,11 @@
 // The player killed without warning while it saves: in the background, on the way back and while
 // it changes location. Whatever moment the kill hits, each saved document on disk is the one
-// before or a newer one written whole, and the next launch loads it.
+// before or a newer one written whole, and the next launch loads it. The kills land right after a
+// dump the player wrote, never after a measured time: on a fast machine or a loaded one the same
+// runs are killed at the same points of their scripts.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/reliability/PlayerProcess.h"
@@ -23,14 +23,13 @@ namespace hx::reliability {
 namespace {
 
 namespace fs = std::filesystem;
-using std::chrono::milliseconds;
 
 constexpr int kKills = 32;
 constexpr unsigned kDefaultSeed = 20261223;
-constexpr milliseconds kRunLimit{60000};
 
 // `count` trips to the background and back; each writes the location, the common state and the
-// profile. Before the first frame only the two documents are written (no location yet).
+// profile, and is on the disk before the next command runs. Before the first frame only the two
+// documents are written (no location yet).
 std::string backgroundBurst(int count) {
     std::string text;
     for (int i = 0; i < count; ++i) {
@@ -48,33 +47,28 @@ std::string otherLocation(const std::string& location) {
     return location == "greenhouse" ? "courtyard" : "greenhouse";
 }
 
-// Saves as often as play allows: bursts of background trips (the first ones before the first
-// frame, while the launch is cheap), and walks between the greenhouse and the courtyard, whose
-// departures save the location left. `loaded` is dumped after the first frame, to show what the
-// launch read.
-std::string savingScript(const std::string& start, const fs::path& loaded) {
-    std::string text = backgroundBurst(30) + "frames 1\ndump " + loaded.string() + "\n";
+// Saves as often as play allows, with a dump (one line on standard output) after each stretch:
+// bursts of background trips (the first ones before the first frame, while the launch is cheap),
+// and walks between the greenhouse and the courtyard, whose departures save the location left.
+// Every dump shows what the launch read.
+std::string savingScript(const std::string& start) {
+    std::string text;
+    for (int stretch = 0; stretch < 3; ++stretch) {
+        text += backgroundBurst(10) + "dump\n";
+    }
+    text += "frames 1\ndump\n";
     std::string here = start;
     for (int leg = 0; leg < 2; ++leg) {
-        text += backgroundBurst(4);
+        text += backgroundBurst(4) + "dump\n";
         // The menu opened by the return from the background is busy for a moment, then closes.
-        text += "wait 1.2\nback\nwait 0.5\ntap-node " + arrowOutOf(here) + "\nwait 3.5\n";
+        text += "wait 1.2\nback\nwait 0.5\ntap-node " + arrowOutOf(here) + "\nwait 3.5\ndump\n";
         here = otherLocation(here);
     }
     return text;
 }
 
-void writeText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::optional<nlohmann::json> readDump(const fs::path& path) {
-    std::ifstream file(path);
-    if (!file) {
-        return std::nullopt;
-    }
-    return nlohmann::json::parse(file, nullptr, false);
-}
+// The dumps of savingScript.
+constexpr int kReports = 3 + 1 + 2 * 2;
 
 std::string fileText(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -88,7 +82,8 @@ unsigned killSeed() {
     return chosen != nullptr ? static_cast<unsigned>(std::strtoul(chosen, nullptr, 10)) : kDefaultSeed;
 }
 
-// A temporary folder with the player's save folder, its scripts, dumps and output.
+// A temporary folder with the player's save folder and its standard error; removed after the
+// test, whatever its outcome (a failure shows the player's last output instead).
 class InterruptedSavesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -98,47 +93,40 @@ protected:
         fs::create_directories(root_ / "save");
     }
     void TearDown() override {
-        if (!HasFailure()) {
-            std::error_code ignored;
-            fs::remove_all(root_, ignored);
-        } else {
-            std::cout << "the files are kept in " << root_ << "\n";
+        if (HasFailure()) {
+            std::cout << "the player's standard error:\n" << playerLog() << "\n";
         }
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
     }
 
     [[nodiscard]] SaveFolder saves() const { return SaveFolder(root_ / "save"); }
-    [[nodiscard]] fs::path file(const std::string& name) const { return root_ / name; }
+    [[nodiscard]] std::string playerLog() const { return fileText(root_ / "player.log"); }
 
-    // The player headless at the smallest screen (the smallest textures, the quickest loads).
-    [[nodiscard]] std::unique_ptr<PlayerProcess> launch(const std::string& start, const std::string& script) const {
-        writeText(file("script.hxs"), script);
-        fs::remove(file("loaded.json"));
-        const std::vector<std::string> arguments = {HXPLAY,       "--headless",
-                                                    "--renderer", "null",
-                                                    "--size",     "480x320",
-                                                    "--seed",     "1",
-                                                    "--save-dir", (root_ / "save").string(),
-                                                    "--start",    start,
-                                                    "--script",   file("script.hxs").string()};
-        return std::make_unique<PlayerProcess>(arguments, file("player.log"));
+    // The player headless at the smallest screen (the smallest textures, the quickest loads),
+    // reading its script from the test.
+    [[nodiscard]] std::unique_ptr<PlayerProcess> launch(const std::string& start) const {
+        const std::vector<std::string> arguments = {
+            HXPLAY,    "--headless", "--renderer", "null",       "--size",
+            "480x320", "--seed",     "1",          "--save-dir", (root_ / "save").string(),
+            "--start", start,        "--script",   "-"};
+        return std::make_unique<PlayerProcess>(arguments, root_ / "player.log");
     }
 
-    // Runs a script to its end; fails the test when the player does not end well.
-    void play(const std::string& start, const std::string& script) const {
-        const std::unique_ptr<PlayerProcess> player = launch(start, script);
-        ASSERT_TRUE(player->started());
-        const std::optional<PlayerEnd> end = player->waitFor(kRunLimit);
-        ASSERT_TRUE(end.has_value()) << "the player did not finish";
-        ASSERT_FALSE(end->signalled) << "signal " << end->code << "\n" << fileText(file("player.log"));
-        ASSERT_EQ(end->code, 0) << fileText(file("player.log"));
-    }
-
-    // Waits until `path` exists or the player ends; true when it exists.
-    static bool waitForFile(PlayerProcess& player, const fs::path& path) {
-        const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
-        while (!fs::exists(path) && !player.waitFor(milliseconds(5)) && std::chrono::steady_clock::now() < deadline) {
+    // Runs a script to its end; fails the test when the player does not end well. The dumps.
+    std::vector<nlohmann::json> play(const std::string& start, const std::string& script) const {
+        const std::unique_ptr<PlayerProcess> player = launch(start);
+        EXPECT_TRUE(player->started());
+        player->send(script);
+        player->endInput();
+        std::vector<nlohmann::json> dumps;
+        while (const std::optional<std::string> line = player->readLine()) {
+            dumps.push_back(nlohmann::json::parse(*line, nullptr, false));
         }
-        return fs::exists(path);
+        const PlayerEnd end = player->wait();
+        EXPECT_FALSE(end.signalled) << "signal " << end.code;
+        EXPECT_EQ(end.code, 0);
+        return dumps;
     }
 
     fs::path root_;
@@ -152,25 +140,16 @@ void expectLoadedStamp(const nlohmann::json& dump, int run) {
 
 TEST_F(InterruptedSavesTest, KilledPlayerLeavesTheOldOrANewerWholeSave) {
     // Once through the greenhouse door, so that every later run can walk between two locations.
-    ASSERT_NO_FATAL_FAILURE(play("greenhouse",
-                                 "wait 4.5\ntap-node key\nwait 1\ntap-node hud.item.key\nwait 0.5\n"
-                                 "tap-node door\nwait 1\n" +
-                                     backgroundBurst(1)));
-
-    // The time a launch takes to its first frame scales the moments of the kills.
-    std::unique_ptr<PlayerProcess> timing = launch("greenhouse", savingScript("greenhouse", file("loaded.json")));
-    const auto launched = std::chrono::steady_clock::now();
-    ASSERT_TRUE(waitForFile(*timing, file("loaded.json")));
-    const double firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
-    timing.reset();
+    play("greenhouse", "wait 4.5\ntap-node key\nwait 1\ntap-node hud.item.key\nwait 0.5\ntap-node door\nwait 1\n" +
+                           backgroundBurst(1));
+    ASSERT_FALSE(HasFailure());
 
     const unsigned seed = killSeed();
     std::mt19937 random(seed);
-    std::uniform_real_distribution<double> moment(0.1 * firstFrameSeconds, 1.8 * firstFrameSeconds);
+    std::uniform_int_distribution<int> report(1, kReports);
     int killed = 0;
     int replaced = 0;
     int leftTemporaries = 0;
-    int loadsChecked = 0;
     for (int run = 1; run <= kKills; ++run) {
         const SaveFolder folder = saves();
         folder.stampRun(run);
@@ -181,15 +160,23 @@ TEST_F(InterruptedSavesTest, KilledPlayerLeavesTheOldOrANewerWholeSave) {
         const SavedDocuments before = folder.read();
         const std::string start = folder.resumeLocation();
         ASSERT_TRUE(start == "greenhouse" || start == "courtyard") << "resumes at \"" << start << "\"";
-        const auto delay = std::chrono::duration<double>(moment(random));
-        SCOPED_TRACE("run " + std::to_string(run) + " of seed " + std::to_string(seed) + ", killed after " +
-                     std::to_string(delay.count()) + " s, starting at " + start);
+        const int killAfter = report(random);
+        SCOPED_TRACE("run " + std::to_string(run) + " of seed " + std::to_string(seed) + ", killed after dump " +
+                     std::to_string(killAfter) + ", starting at " + start);
 
-        std::unique_ptr<PlayerProcess> player = launch(start, savingScript(start, file("loaded.json")));
+        // The whole script is in the pipe before the first dump comes back, so the player goes on
+        // saving while the kill is on its way. Its input stays open: it never ends on its own.
+        std::unique_ptr<PlayerProcess> player = launch(start);
         ASSERT_TRUE(player->started());
-        const std::optional<PlayerEnd> early = player->waitFor(std::chrono::duration_cast<milliseconds>(delay));
-        ASSERT_TRUE(!early || (!early->signalled && early->code == 0)) << fileText(file("player.log"));
-        killed += player->kill() ? 1 : 0;
+        ASSERT_TRUE(player->send(savingScript(start)));
+        for (int dump = 1; dump <= killAfter; ++dump) {
+            const std::optional<std::string> line = player->readLine();
+            ASSERT_TRUE(line.has_value()) << "the player ended before dump " << dump;
+            // Every dump shows what the launch read: the stamps of this run.
+            expectLoadedStamp(nlohmann::json::parse(*line, nullptr, false), run);
+        }
+        ASSERT_TRUE(player->kill()) << "the player was no longer running";
+        ++killed;
 
         const SavedDocuments after = folder.read();
         ASSERT_TRUE(after.commonState && after.profile) << "a saved document is gone";
@@ -202,10 +189,6 @@ TEST_F(InterruptedSavesTest, KilledPlayerLeavesTheOldOrANewerWholeSave) {
             ++replaced;
         }
         leftTemporaries += !planted && folder.hasTemporaries() ? 1 : 0;
-        if (const std::optional<nlohmann::json> loaded = readDump(file("loaded.json"))) {
-            expectLoadedStamp(*loaded, run);
-            ++loadsChecked;
-        }
         if (HasFailure()) {
             return;
         }
@@ -214,35 +197,30 @@ TEST_F(InterruptedSavesTest, KilledPlayerLeavesTheOldOrANewerWholeSave) {
     // The last launch runs to its end on what the last kill left.
     saves().stampRun(kKills + 1);
     const std::string start = saves().resumeLocation();
-    ASSERT_NO_FATAL_FAILURE(play(start, "frames 1\ndump " + file("loaded.json").string() + "\n"));
-    const std::optional<nlohmann::json> loaded = readDump(file("loaded.json"));
-    ASSERT_TRUE(loaded.has_value());
-    expectLoadedStamp(*loaded, kKills + 1);
-    EXPECT_EQ((*loaded)["scene"].value("location", ""), start);
+    const std::vector<nlohmann::json> dumps = play(start, "frames 1\ndump\n");
+    ASSERT_EQ(dumps.size(), 1U);
+    expectLoadedStamp(dumps[0], kKills + 1);
+    EXPECT_EQ(dumps[0]["scene"].value("location", ""), start);
 
-    std::cout << killed << " of " << kKills << " runs killed (first frame after " << firstFrameSeconds << " s), "
-              << replaced << " documents replaced, " << leftTemporaries << " kills inside a write, " << loadsChecked
-              << " launches checked\n";
-    // Kills that land only before the first save, or after the script, would test nothing.
-    EXPECT_GT(killed, kKills / 2);
-    EXPECT_GE(replaced, 4);
+    std::cout << killed << " runs killed, " << replaced << " documents replaced, " << leftTemporaries
+              << " kills inside a write\n";
+    // Every kill follows at least ten trips to the background, each on the disk before the dump.
+    EXPECT_GE(replaced, kKills);
 }
 
 // A location left stores its state (the object taken is gone from it) in the profile file at
 // once; the item it became must be in that same write, or a kill before the next save loses it.
 TEST_F(InterruptedSavesTest, ItemTakenBeforeALocationChangeSurvivesAKill) {
-    const std::string script =
-        "wait 4.5\ntap-node well_lens\nwait 1\ntap-node well_gear\nwait 1\n"
-        "tap-node to_greenhouse\nwait 3.5\ndump " +
-        file("arrived.json").string() + "\nwait 600\n";
-    std::unique_ptr<PlayerProcess> player = launch("courtyard", script);
-    ASSERT_TRUE(waitForFile(*player, file("arrived.json"))) << fileText(file("player.log"));
+    std::unique_ptr<PlayerProcess> player = launch("courtyard");
+    ASSERT_TRUE(player->send(
+        "wait 4.5\ntap-node well_lens\nwait 1\ntap-node well_gear\nwait 1\ntap-node to_greenhouse\nwait 3.5\ndump\n"));
+    const std::optional<std::string> line = player->readLine();
+    ASSERT_TRUE(line.has_value()) << "the player ended before its dump";
     ASSERT_TRUE(player->kill());
 
-    const std::optional<nlohmann::json> arrived = readDump(file("arrived.json"));
-    ASSERT_TRUE(arrived.has_value());
-    ASSERT_EQ((*arrived)["scene"].value("location", ""), "greenhouse");
-    ASSERT_EQ((*arrived)["hud"]["items"], nlohmann::json::array({"gear"}));
+    const nlohmann::json arrived = nlohmann::json::parse(*line, nullptr, false);
+    ASSERT_EQ(arrived["scene"].value("location", ""), "greenhouse");
+    ASSERT_EQ(arrived["hud"]["items"], nlohmann::json::array({"gear"}));
 
     const std::string profile = saves().read().profile.value_or("");
     EXPECT_NE(profile.find("<scene name=\"courtyard\""), std::string::npos) << profile;
