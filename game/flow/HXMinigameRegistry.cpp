@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/minigames/HXMinigameRock.h"
+#include "game/minigames/HXMinigameTubes.h"
 #include "game/scene/HXLayer.h"
 
 namespace {
@@ -32,6 +33,7 @@ void HXMinigameRegistry::addBuiltInByName(MinigameType type) {
 // One line per minigame class.
 void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltIn<HXMinigameRock>(MinigameType::Rock);
+    addBuiltIn<HXMinigameTubes>(MinigameType::Tubes);
 }
 
 HXMinigameRegistry& HXMinigameRegistry::shared() {

@@ -63,6 +63,13 @@ void scheduleWinTest(HXLayer& layer, float seconds, std::function<void()> winTes
 enum class Completion : uint8_t { Recorded, NotRecorded };
 void finish(HXLayer& layer, const std::string& scriptName, Completion completion);
 
+// Turns the piece by `degrees` (clockwise) with an ease-in-out of rate 2, or at once when
+// `seconds` is 0.
+void turn(hx::Node* piece, float seconds, float degrees);
+
+// A puff: the piece scales to `low`, back to `high`, endlessly.
+void startPulse(hx::Node* piece, float low, float high, float halfSeconds);
+
 // What every minigame's `create` does: a fresh object with its members zeroed, built by its
 // `initMinigame` (given `arguments`, the location name for the classes made by name), handed to
 // the reference counting.
