@@ -54,10 +54,15 @@ class TubesTest : public LayerInteractionTest {
 public:
     void SetUp() override {
         LayerInteractionTest::SetUp();
+        addToiletAtlases();
+        writeScene("toilet", toiletScene());
+    }
+
+    // The room's atlases for the texture set of the current screen.
+    void addToiletAtlases() {
         addAtlas("toilet_room", {{"toilet_wall", 1280, 800}});
         addAtlas("toilet_bath",
                  {{"board", 800, 600}, {"pipe_right", 80, 80}, {"pipe_left", 80, 80}, {"steam", 40, 20}});
-        writeScene("toilet", toiletScene());
     }
 
     void TearDown() override {
@@ -331,6 +336,22 @@ INSTANTIATE_TEST_SUITE_P(Sides, TubesSteamTest,
                                            SteamCase{3, 2, -120, false}, SteamCase{2, 1, 60, true},
                                            SteamCase{2, 2, -60, false}, SteamCase{6, 0, 180, false},
                                            SteamCase{41, 2, -120, true}, SteamCase{0, 1, 60, false}));
+
+// The small texture set halves every picture and the location doubles its sprites' scale; steam
+// made at run time is scaled the same way, so it keeps its size next to the pipes.
+TEST_F(TubesTest, SteamKeepsItsSizeOnTheSmallTextureSet) {
+    useScreen(480, 320);
+    addToiletAtlases();
+    ASSERT_FLOAT_EQ(spriteScale, 2);
+    // Built but not entered yet, so the puff has not started to pulse.
+    nextScene = "toilet";
+    tubes_ = HXMinigameTubes::create();
+    layer_ = tubes_.get();
+    HXMinigameTubes& tubes = *tubes_;
+    ASSERT_EQ(tubes.steam.size(), 1U);
+    EXPECT_FLOAT_EQ(tubes.steam.at(0)->getScale(), 0.75f * scaleFactor * 2);
+    EXPECT_FLOAT_EQ(node(tubes, "tube_1").getScale(), 2 * scaleFactor);
+}
 
 TEST_F(TubesTest, SteamOfAHiddenBoardStaysInvisibleUntilTheNextTapReplacesIt) {
     HXMinigameTubes& tubes = openBoard();
