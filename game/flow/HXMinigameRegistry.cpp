@@ -6,6 +6,7 @@
 #include "game/minigames/HXMinigameLock.h"
 #include "game/minigames/HXMinigameRock.h"
 #include "game/minigames/HXMinigameRotate.h"
+#include "game/minigames/HXMinigameTubes.h"
 #include "game/scene/HXLayer.h"
 
 namespace {
@@ -38,6 +39,7 @@ void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltIn<HXMinigameLock>(MinigameType::Lock);
     addBuiltIn<HXMinigameBricks>(MinigameType::Bricks);
     addBuiltIn<HXMinigameRotate>(MinigameType::Rotate);
+    addBuiltIn<HXMinigameTubes>(MinigameType::Tubes);
 }
 
 HXMinigameRegistry& HXMinigameRegistry::shared() {

@@ -9,6 +9,7 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Repeat.h"
 #include "engine/actions/RotateBy.h"
+#include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/nodes/Node.h"
 #include "game/scene/HXLayer.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr unsigned kEndless = 2147483647;
 constexpr uint8_t kOpaque = 255;
-constexpr float kSlideRate = 2;
+constexpr float kEaseRate = 2;
 
 float distance(hx::Vec2 a, hx::Vec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -110,7 +111,7 @@ void slide(hx::Node* piece, float seconds, hx::Vec2 target) {
         piece->setPosition(target);
         return;
     }
-    piece->runAction(hx::EaseInOut::create(hx::MoveTo::create(seconds, target), kSlideRate));
+    piece->runAction(hx::EaseInOut::create(hx::MoveTo::create(seconds, target), kEaseRate));
 }
 
 void shift(hx::Node* piece, float seconds, hx::Vec2 delta, float rate) {
@@ -153,6 +154,14 @@ void finish(HXLayer& layer, const std::string& scriptName, Completion completion
         layer.minigameComplete = true;
     }
     layer.runScript(layer.scriptNamed(scriptName));
+}
+
+void startPulse(hx::Node* piece, float low, float high, float halfSeconds) {
+    if (piece == nullptr) {
+        return;
+    }
+    piece->runAction(hx::Repeat::create(
+        hx::Sequence::create(hx::ScaleTo::create(halfSeconds, low), hx::ScaleTo::create(halfSeconds, high)), kEndless));
 }
 
 }  // namespace MinigameKit

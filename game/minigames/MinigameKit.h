@@ -54,8 +54,8 @@ void slide(hx::Node* piece, float seconds, hx::Vec2 target);
 
 // Moves the piece by `delta`, or turns it by `degrees`, with an ease-in-out of `rate`; at once when
 // `seconds` is 0, so that several instant moves of one piece in one frame add up.
-void shift(hx::Node* piece, float seconds, hx::Vec2 delta, float rate);
-void turn(hx::Node* piece, float seconds, float degrees, float rate);
+void shift(hx::Node* piece, float seconds, hx::Vec2 delta, float rate = 2);
+void turn(hx::Node* piece, float seconds, float degrees, float rate = 2);
 
 // Fades the piece out and clears its shown flag, so that the removal survives leaving the location.
 void removePiece(const HXLayer& layer, const std::string& name, float seconds = 0.3f);
@@ -67,6 +67,9 @@ void scheduleWinTest(HXLayer& layer, float seconds, std::function<void()> winTes
 // that name (a missing script runs as an empty one).
 enum class Completion : uint8_t { Recorded, NotRecorded };
 void finish(HXLayer& layer, const std::string& scriptName, Completion completion);
+
+// A puff: the piece scales to `low`, back to `high`, endlessly.
+void startPulse(hx::Node* piece, float low, float high, float halfSeconds);
 
 // What every minigame's `create` does: a fresh object with its members zeroed, built by its
 // `initMinigame` (given `arguments`, the location name for the classes made by name), handed to
