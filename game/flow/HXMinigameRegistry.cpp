@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/minigames/HXMinigameMahjong.h"
 #include "game/minigames/HXMinigameRock.h"
 #include "game/scene/HXLayer.h"
 
@@ -32,6 +33,7 @@ void HXMinigameRegistry::addBuiltInByName(MinigameType type) {
 // One line per minigame class.
 void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltIn<HXMinigameRock>(MinigameType::Rock);
+    addBuiltIn<HXMinigameMahjong>(MinigameType::Mahjong);
 }
 
 HXMinigameRegistry& HXMinigameRegistry::shared() {
