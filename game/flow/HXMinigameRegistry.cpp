@@ -4,6 +4,7 @@
 
 #include "game/minigames/HXMinigameBricks.h"
 #include "game/minigames/HXMinigameLock.h"
+#include "game/minigames/HXMinigameMahjong.h"
 #include "game/minigames/HXMinigameRock.h"
 #include "game/minigames/HXMinigameRotate.h"
 #include "game/minigames/HXMinigameTubes.h"
@@ -40,6 +41,7 @@ void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltIn<HXMinigameBricks>(MinigameType::Bricks);
     addBuiltIn<HXMinigameRotate>(MinigameType::Rotate);
     addBuiltIn<HXMinigameTubes>(MinigameType::Tubes);
+    addBuiltIn<HXMinigameMahjong>(MinigameType::Mahjong);
 }
 
 HXMinigameRegistry& HXMinigameRegistry::shared() {
