@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/minigames/HXMinigameBricks.h"
+#include "game/minigames/HXMinigameKunst.h"
 #include "game/minigames/HXMinigameLock.h"
 #include "game/minigames/HXMinigameMahjong.h"
 #include "game/minigames/HXMinigameRock.h"
@@ -42,6 +43,7 @@ void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltIn<HXMinigameRotate>(MinigameType::Rotate);
     addBuiltIn<HXMinigameTubes>(MinigameType::Tubes);
     addBuiltIn<HXMinigameMahjong>(MinigameType::Mahjong);
+    addBuiltIn<HXMinigameKunst>(MinigameType::Kunst);
 }
 
 HXMinigameRegistry& HXMinigameRegistry::shared() {
