@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "game/minigames/HXMinigameLift.h"
 #include "game/minigames/HXMinigameRock.h"
+#include "game/minigames/HXMinigameVeltranosko.h"
 #include "game/scene/HXLayer.h"
 
 namespace {
@@ -32,6 +34,8 @@ void HXMinigameRegistry::addBuiltInByName(MinigameType type) {
 // One line per minigame class.
 void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltIn<HXMinigameRock>(MinigameType::Rock);
+    addBuiltIn<HXMinigameVeltranosko>(MinigameType::Veltranosko);
+    addBuiltIn<HXMinigameLift>(MinigameType::Lift);
 }
 
 HXMinigameRegistry& HXMinigameRegistry::shared() {
