@@ -239,7 +239,8 @@ TEST_F(LiftTest, TheCurrentFloorsButtonBlinksAndNothingElse) {
 TEST_F(LiftTest, ButtonsDoNothingWhileBusyOrWithThePanelClosed) {
     HXMinigameLift& game = *enterLift();
     tapOn("stage1");
-    tapOn("stage2");
+    // The class's own guard, not only the layer's routing, drops the press.
+    game.processMinigameWithTouch(screenPointOf("stage2"));
     EXPECT_EQ(timesPlayed("theatre_key"), 1);
     EXPECT_EQ(game.currentFloor, 1);
     advance(0.7f);

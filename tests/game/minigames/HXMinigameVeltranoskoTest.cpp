@@ -149,9 +149,9 @@ TEST_F(VeltranoskoTest, AWrongFirstTapMovesNothingButBlocksTaps) {
     tapOn("k");
     EXPECT_TRUE(game->busy);
     EXPECT_EQ(game->step, -1);
-    // Still busy: the right first letter is dropped.
+    // Still busy: the right first letter is dropped by the class itself.
     advance(0.2f);
-    tapOn("v");
+    game->processMinigameWithTouch(screenPointOf("v"));
     EXPECT_EQ(game->step, -1);
     advance(0.4f);
     EXPECT_NEAR(dialTurn(), 0, 0.01f);
