@@ -4,11 +4,13 @@
 
 #include "game/minigames/HXMinigameBricks.h"
 #include "game/minigames/HXMinigameKunst.h"
+#include "game/minigames/HXMinigameLift.h"
 #include "game/minigames/HXMinigameLock.h"
 #include "game/minigames/HXMinigameMahjong.h"
 #include "game/minigames/HXMinigameRock.h"
 #include "game/minigames/HXMinigameRotate.h"
 #include "game/minigames/HXMinigameTubes.h"
+#include "game/minigames/HXMinigameVeltranosko.h"
 #include "game/scene/HXLayer.h"
 
 namespace {
@@ -44,6 +46,8 @@ void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltIn<HXMinigameTubes>(MinigameType::Tubes);
     addBuiltIn<HXMinigameMahjong>(MinigameType::Mahjong);
     addBuiltIn<HXMinigameKunst>(MinigameType::Kunst);
+    addBuiltIn<HXMinigameVeltranosko>(MinigameType::Veltranosko);
+    addBuiltIn<HXMinigameLift>(MinigameType::Lift);
 }
 
 HXMinigameRegistry& HXMinigameRegistry::shared() {

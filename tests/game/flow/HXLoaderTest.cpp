@@ -372,6 +372,7 @@ TEST_F(HXLoaderSceneChoiceTest, RegisteredMinigameBuildsItsSceneWithTheLocationN
 
 TEST_F(HXLoaderSceneChoiceTest, OtherNamesBuildPlainLocations) {
     registerStandIn(MinigameType::Weights);
+    HXMinigameRegistry::shared().remove(MinigameType::Lift);
     const struct {
         const char* name;
         const char* why;
@@ -383,6 +384,7 @@ TEST_F(HXLoaderSceneChoiceTest, OtherNamesBuildPlainLocations) {
         EXPECT_EQ(layer->locationName, c.name) << c.why;
     }
     EXPECT_TRUE(built_.empty());
+    HXMinigameRegistry::resetShared();
 }
 
 TEST_F(HXLoaderSceneChoiceTest, StartSceneTypeBuildsTheTitleScene) {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/backends/audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "game/app/HXGlobals.h"
 #include "tests/game/scene/HXLayerInteractionFixture.h"
 
 // One `sprite` element of a test description: frame, name, top-left corner and z-order, then any
@@ -29,36 +31,51 @@ inline std::string spriteXml(const std::string& frame, const std::string& name, 
     return xml;
 }
 
-// A puzzle built by its class from a small description written by the test, entered with a
-// recording HUD as the loader's scene would, and played through taps on the screen.
+// A puzzle class played through taps: its location written by the test, built by the class's own
+// `create` (as the loader does for the location's name), handed a recording HUD and entered.
 class MinigameTest : public LayerInteractionTest {
 protected:
     void TearDown() override {
-        if (minigame_ != nullptr) {
-            minigame_->hud = nullptr;
-        }
-        layer_ = nullptr;
-        minigame_.reset();
+        leave();
         LayerInteractionTest::TearDown();
     }
 
-    // Writes `xml` as the description of `location` and builds the class with `create`.
+    // Writes `xml` as the description of `location`, then builds and enters the puzzle.
+    template <class Minigame>
+    Minigame* enterMinigame(const std::string& location, const std::string& xml) {
+        writeScene(location, xml);
+        return reenter<Minigame>(location);
+    }
+
+    // The same with a creation of the test's own (a class made by name, a test double).
     template <class Minigame, class Create>
     Minigame* enterMinigame(const std::string& location, const std::string& xml, Create create) {
         writeScene(location, xml);
+        return reenterWith<Minigame>(location, create);
+    }
+
+    // Builds and enters the puzzle of `location` again from its description and the saved state.
+    template <class Minigame>
+    Minigame* reenter(const std::string& location) {
+        return reenterWith<Minigame>(location, [] { return Minigame::create(); });
+    }
+
+    template <class Minigame, class Create>
+    Minigame* reenterWith(const std::string& location, Create create) {
+        leave();
         nextScene = location;
         Minigame* built = create();
         minigame_ = built;
         layer_ = built;
         hud_ = InteractionHud::create();
-        built->hud = hud_.get();
+        layer_->hud = hud_.get();
         hud_->onEnter();
-        built->onEnter();
+        layer_->onEnter();
         step(kFrame);
         return built;
     }
 
-    // Leaves the puzzle as the loader would: the layer is destroyed (and saves itself).
+    // Leaves the puzzle as a scene switch would: its destructor saves it into the profile.
     void leave() {
         if (minigame_ != nullptr) {
             minigame_->hud = nullptr;
@@ -66,11 +83,26 @@ protected:
         }
         layer_ = nullptr;
         minigame_.reset();
+        hud_.reset();
         destroyLayers();
+        hx::AutoreleasePool::shared().drain();
     }
 
     // How many effects have played so far (the recording engine keeps the last 50).
     static std::size_t effectsPlayed() { return hx::AudioEngine::shared().snapshot().played.size(); }
+
+    // The effect files played so far that end in `name` + ".wav".
+    [[nodiscard]] static int timesPlayed(const std::string& name) {
+        std::string ending = name;
+        ending += ".wav";
+        int times = 0;
+        for (const std::string& file : hx::AudioEngine::shared().snapshot().played) {
+            if (file.size() >= ending.size() && file.compare(file.size() - ending.size(), ending.size(), ending) == 0) {
+                ++times;
+            }
+        }
+        return times;
+    }
 
     hx::RefPtr<HXLayer> minigame_;
 };
