@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "game/minigames/HXMinigameRock.h"
+#include "game/minigames/HXMinigameWeights.h"
+#include "game/minigames/HXMinigameWeightsNew.h"
 #include "game/scene/HXLayer.h"
 
 namespace {
@@ -32,6 +34,8 @@ void HXMinigameRegistry::addBuiltInByName(MinigameType type) {
 // One line per minigame class.
 void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltIn<HXMinigameRock>(MinigameType::Rock);
+    addBuiltInByName<HXMinigameWeights>(MinigameType::Weights);
+    addBuiltIn<HXMinigameWeightsNew>(MinigameType::WeightsNew);
 }
 
 HXMinigameRegistry& HXMinigameRegistry::shared() {
