@@ -189,7 +189,9 @@ private:
 class BothBalances : public WeightsTest, public ::testing::WithParamInterface<Version> {};
 
 INSTANTIATE_TEST_SUITE_P(Versions, BothBalances, ::testing::Values(kFirst, kSecond),
-                         [](const auto& info) { return std::string(info.param.tubes == 3 ? "First" : "Second"); });
+                         [](const ::testing::TestParamInfo<Version>& tested) {
+                             return std::string(tested.param.location);
+                         });
 
 TEST_P(BothBalances, StartsLevelWithEmptyPansAndEveryPieceWeighed) {
     const Version& version = GetParam();
