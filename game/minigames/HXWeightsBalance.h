@@ -25,7 +25,7 @@ struct WeightsVersion {
     bool activatesAtSetUp = false;              // setActiveElements runs while the location is built
     bool activationWaitsForTubeGate = false;    // setActiveElements does nothing while "probirka2" is hidden
     TapGate tapGate = TapGate::PanInPlace;      // besides busy and "probirka2" shown
-    bool brokenPanStopsTest = false;            // the test waits for "chasha1_broken" to go and blocks taps itself
+    bool brokenPanStopsTest = false;            // no test while "chasha1_broken" shows; else the test blocks taps
     bool rotationBlocksTaps = false;            // every turn of the beam blocks taps while it runs
     int completingTube = 3;                     // weighing it solves the puzzle
 };
