@@ -11,6 +11,8 @@
 #include "game/minigames/HXMinigameRotate.h"
 #include "game/minigames/HXMinigameTubes.h"
 #include "game/minigames/HXMinigameVeltranosko.h"
+#include "game/minigames/HXMinigameWeights.h"
+#include "game/minigames/HXMinigameWeightsNew.h"
 #include "game/scene/HXLayer.h"
 
 namespace {
@@ -48,6 +50,8 @@ void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltIn<HXMinigameKunst>(MinigameType::Kunst);
     addBuiltIn<HXMinigameVeltranosko>(MinigameType::Veltranosko);
     addBuiltIn<HXMinigameLift>(MinigameType::Lift);
+    addBuiltInByName<HXMinigameWeights>(MinigameType::Weights);
+    addBuiltIn<HXMinigameWeightsNew>(MinigameType::WeightsNew);
 }
 
 HXMinigameRegistry& HXMinigameRegistry::shared() {
