@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "game/minigames/HXMinigameAltar.h"
+#include "game/minigames/HXMinigamePortrait.h"
 #include "game/minigames/HXMinigameRock.h"
 #include "game/scene/HXLayer.h"
 
@@ -32,6 +34,8 @@ void HXMinigameRegistry::addBuiltInByName(MinigameType type) {
 // One line per minigame class.
 void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltIn<HXMinigameRock>(MinigameType::Rock);
+    addBuiltIn<HXMinigameAltar>(MinigameType::Altar);
+    addBuiltIn<HXMinigamePortrait>(MinigameType::Portrait);
 }
 
 HXMinigameRegistry& HXMinigameRegistry::shared() {
