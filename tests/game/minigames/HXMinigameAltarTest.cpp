@@ -100,6 +100,7 @@ protected:
 
     static std::vector<std::string> notesOf(const std::vector<int>& keys) {
         std::vector<std::string> notes;
+        notes.reserve(keys.size());
         for (int key : keys) {
             notes.push_back("w" + std::to_string(key));
         }
@@ -290,7 +291,7 @@ TEST_F(AltarTest, TheSixthMelodyRunsTheScriptAndTheOrganFallsSilent) {
         pressAll(organ.melodies.at(static_cast<std::size_t>(melody)));
         advance(1.1f);
         if (melody < HXMinigameAltar::kMelodies - 1) {
-            hearMelody(organ.melodies.at(static_cast<std::size_t>(melody + 1)).size());
+            hearMelody(organ.melodies.at(static_cast<std::size_t>(melody) + 1).size());
         }
     }
     EXPECT_EQ(organ.currentMelody, 6);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -57,7 +58,8 @@ protected:
 
     // Frames of 1/60 s until `seconds` have passed.
     static void advance(float seconds) {
-        for (float passed = 0; passed < seconds; passed += kFrame) {
+        const auto frames = static_cast<int>(std::ceil(seconds / kFrame - 0.001f));
+        for (int frame = 0; frame < frames; ++frame) {
             step(kFrame);
         }
     }
