@@ -288,6 +288,7 @@ TEST_F(AltarTest, LongMelodiesKeepTapsAwayUntilTheirLastKeyIsDown) {
 TEST_F(AltarTest, TheSixthMelodyRunsTheScriptAndTheOrganFallsSilent) {
     HXMinigameAltar& organ = openOrgan();
     for (int melody = 0; melody < HXMinigameAltar::kMelodies; ++melody) {
+        EXPECT_EQ(variable("piano_runs"), 0) << "before melody " << melody + 1;
         pressAll(organ.melodies.at(static_cast<std::size_t>(melody)));
         advance(1.1f);
         if (melody < HXMinigameAltar::kMelodies - 1) {

@@ -120,6 +120,17 @@ TEST_F(PortraitTest, ARegionTakesOnlyItsOwnColour) {
     }
 }
 
+TEST_F(PortraitTest, APaintedRegionTakesNoMorePaint) {
+    HXMinigamePortrait& portrait = openPortrait();
+    paint("red", 1);
+    hx::AudioEngine::resetShared();
+    // The rose painted a moment ago, and the lips painted from the start.
+    tapIn("draw1");
+    tapIn("draw2");
+    EXPECT_FALSE(portrait.busy);
+    EXPECT_EQ(paintSounds(), 0);
+}
+
 TEST_F(PortraitTest, PickingASecondColourReturnsTheFirstSpotToFullOpacity) {
     HXMinigamePortrait& portrait = openPortrait();
     tapIn("palitra_red");
