@@ -113,7 +113,7 @@ const std::vector<int> kSecondMelody = {10, 12, 14, 12, 10};
 
 TEST_F(AltarTest, SetUpHidesEveryLightAndGlowAndStartsAtTheFirstMelody) {
     HXMinigameAltar& organ = openOrgan();
-    for (const std::string& name : {"svet1", "podsvet21", "bsvet1", "bsvet15_svet"}) {
+    for (const char* name : {"svet1", "podsvet21", "bsvet1", "bsvet15_svet"}) {
         EXPECT_FALSE(object(organ, name).shown) << name;
         EXPECT_EQ(node(organ, name).getOpacity(), 0) << name;
     }
