@@ -2,11 +2,13 @@
 
 #include <utility>
 
+#include "game/minigames/HXMinigameAltar.h"
 #include "game/minigames/HXMinigameBricks.h"
 #include "game/minigames/HXMinigameKunst.h"
 #include "game/minigames/HXMinigameLift.h"
 #include "game/minigames/HXMinigameLock.h"
 #include "game/minigames/HXMinigameMahjong.h"
+#include "game/minigames/HXMinigamePortrait.h"
 #include "game/minigames/HXMinigameRock.h"
 #include "game/minigames/HXMinigameRotate.h"
 #include "game/minigames/HXMinigameTubes.h"
@@ -52,6 +54,8 @@ void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltIn<HXMinigameLift>(MinigameType::Lift);
     addBuiltInByName<HXMinigameWeights>(MinigameType::Weights);
     addBuiltIn<HXMinigameWeightsNew>(MinigameType::WeightsNew);
+    addBuiltIn<HXMinigameAltar>(MinigameType::Altar);
+    addBuiltIn<HXMinigamePortrait>(MinigameType::Portrait);
 }
 
 HXMinigameRegistry& HXMinigameRegistry::shared() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/actions/EaseInOut.h"
 #include "engine/actions/FadeTo.h"
@@ -62,8 +63,7 @@ hx::Vec2 toBoardSpace(const HXLayer& layer, const std::string& boardName, hx::Ve
 
 int firstHit(const HXLayer& layer, const std::string& stem, int first, int last, hx::Vec2 point) {
     for (int number = first; number <= last; ++number) {
-        const hx::Node* node = piece(layer, pieceName(stem, number));
-        if (node != nullptr && node->getBoundingBox().containsPoint(point)) {
+        if (holds(layer, pieceName(stem, number), point)) {
             return number;
         }
     }
@@ -71,20 +71,12 @@ int firstHit(const HXLayer& layer, const std::string& stem, int first, int last,
 }
 
 int nearestHit(const HXLayer& layer, const std::string& stem, int first, int last, hx::Vec2 point, float bound) {
-    int nearest = 0;
-    float nearestDistance = bound;
+    std::vector<std::string> names;
     for (int number = first; number <= last; ++number) {
-        const hx::Node* node = piece(layer, pieceName(stem, number));
-        if (node == nullptr || !node->getBoundingBox().containsPoint(point)) {
-            continue;
-        }
-        const float d = distance(node->getPosition(), point);
-        if (d < nearestDistance) {
-            nearest = number;
-            nearestDistance = d;
-        }
+        names.push_back(pieceName(stem, number));
     }
-    return nearest;
+    const int index = nearestOf(layer, names, point, bound);
+    return index < 0 ? 0 : first + index;
 }
 
 void startBlink(hx::Node* piece, uint8_t low, uint8_t high, float halfSeconds) {
@@ -162,6 +154,36 @@ void startPulse(hx::Node* piece, float low, float high, float halfSeconds) {
     }
     piece->runAction(hx::Repeat::create(
         hx::Sequence::create(hx::ScaleTo::create(halfSeconds, low), hx::ScaleTo::create(halfSeconds, high)), kEndless));
+}
+
+bool holds(const HXLayer& layer, const std::string& name, hx::Vec2 point) {
+    const hx::Node* node = piece(layer, name);
+    return node != nullptr && node->getBoundingBox().containsPoint(point);
+}
+
+int nearestOf(const HXLayer& layer, const std::vector<std::string>& names, hx::Vec2 point, float bound) {
+    int nearest = -1;
+    float nearestDistance = bound;
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        if (!holds(layer, names[index], point)) {
+            continue;
+        }
+        const float d = distance(piece(layer, names[index])->getPosition(), point);
+        if (d < nearestDistance) {
+            nearest = static_cast<int>(index);
+            nearestDistance = d;
+        }
+    }
+    return nearest;
+}
+
+void hidePiece(const HXLayer& layer, const std::string& name) {
+    if (hx::Node* node = piece(layer, name)) {
+        node->setOpacity(0);
+    }
+    if (HXObject* record = pieceRecord(layer, name)) {
+        record->shown = false;
+    }
 }
 
 }  // namespace MinigameKit

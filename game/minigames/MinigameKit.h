@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 
@@ -81,5 +82,13 @@ Minigame* create(Arguments&&... arguments) {
     minigame->autorelease();
     return minigame;
 }
+
+// The piece exists and its bounding box (in its parent's space) contains `point`.
+[[nodiscard]] bool holds(const HXLayer& layer, const std::string& name, hx::Vec2 point);
+// Among the pieces `names` whose bounding box contains `point`: the index of the one whose
+// position is nearest, closer than `bound` (ties keep the earlier one), or -1 when none does.
+[[nodiscard]] int nearestOf(const HXLayer& layer, const std::vector<std::string>& names, hx::Vec2 point, float bound);
+// At once: the piece is transparent and its shown flag clear (pieces that start off the board).
+void hidePiece(const HXLayer& layer, const std::string& name);
 
 }  // namespace MinigameKit

@@ -2,7 +2,9 @@
 #
 #   -DWORK_DIR=<dir>     where the script ran (its dump files)
 #   -DEXPECT=<file>      lines "<dump file> <path>=<value>", or "<path><number>" and "<path>><number>" for a number
-#                        below or above a bound; blank lines and lines starting with "#" are skipped
+#                        below or above a bound, or "<path>~<text>" for a value that contains the text (a file
+#                        name without the folder it was played from); blank lines and lines starting with "#" are
+#                        skipped
 cmake_minimum_required(VERSION 3.25)
 
 foreach(required WORK_DIR EXPECT)
@@ -19,6 +21,8 @@ foreach(line IN LISTS lines)
   endif()
   if(line MATCHES "^([^ ]+) ([^=<>]+)([<>])([-0-9.eE+]+)$")
     set(comparison "${CMAKE_MATCH_3}")
+  elseif(line MATCHES "^([^ ]+) ([^=~]+)(~)(.+)$")
+    set(comparison "~")
   elseif(line MATCHES "^([^ ]+) ([^=]+)(=)(.*)$")
     set(comparison "=")
   else()
@@ -40,6 +44,11 @@ foreach(line IN LISTS lines)
     string(APPEND failures "${dump_file}: ${path_text} is '${actual}', expected below ${expected}\n")
   elseif(comparison STREQUAL ">" AND NOT actual GREATER expected)
     string(APPEND failures "${dump_file}: ${path_text} is '${actual}', expected above ${expected}\n")
+  elseif(comparison STREQUAL "~")
+    string(FIND "${actual}" "${expected}" found_at)
+    if(found_at EQUAL -1)
+      string(APPEND failures "${dump_file}: ${path_text} is '${actual}', expected to contain '${expected}'\n")
+    endif()
   elseif(comparison STREQUAL "=" AND NOT actual STREQUAL expected)
     string(APPEND failures "${dump_file}: ${path_text} is '${actual}', expected '${expected}'\n")
   endif()
