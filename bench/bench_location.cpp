@@ -40,9 +40,10 @@ RendererKind rendererFor(Drawing drawing) {
 }
 
 // Iterations are frames of one run; a fixed count keeps the game time of a run the same. Software
-// rasterising takes a large part of a second per frame, so it gets half a second of game time.
+// rasterising takes milliseconds a frame, and twice over for the comparison beside it, so it gets
+// two seconds of game time.
 int framesFor(Drawing drawing) {
-    return drawing == Drawing::sdlRasterised ? 30 : 3600;
+    return drawing == Drawing::sdlRasterised ? 120 : 3600;
 }
 
 void reportCensus(benchmark::State& state) {
@@ -69,23 +70,33 @@ double timedMs(Work work) {
 }
 
 // The rasterised frame against the same recorded frame with its transparent quads left out, in
-// alternating order frame by frame: what drawing quads that show nothing costs.
+// alternating order frame by frame: what drawing quads that show nothing costs. The first frame
+// uploads every texture to SDL, so the comparison starts with the second.
 struct RasterisedPair {
     double asRecordedMs = 0;
     double withoutTransparentMs = 0;
     int frames = 0;
 
-    void measure(hx::SdlRenderer& sdl, int frame) {
-        const auto asRecorded = [&] { asRecordedMs += timedMs([&] { sdl.rasteriseRecordedFrameAgain(false); }); };
+    // Rasterises the frame as recorded (and, but for the first frame, without its transparent
+    // quads too); answers the time of the frame as recorded.
+    double measure(hx::SdlRenderer& sdl, int frame) {
+        double asRecorded = 0;
+        const auto recorded = [&] { asRecorded = timedMs([&] { sdl.rasteriseRecordedFrameAgain(false); }); };
+        if (frame == 0) {
+            recorded();
+            return asRecorded;
+        }
         const auto without = [&] { withoutTransparentMs += timedMs([&] { sdl.rasteriseRecordedFrameAgain(true); }); };
         if (frame % 2 == 0) {
-            asRecorded();
+            recorded();
             without();
         } else {
             without();
-            asRecorded();
+            recorded();
         }
+        asRecordedMs += asRecorded;
         ++frames;
+        return asRecorded;
     }
     // Whether both give the same pixels.
     [[nodiscard]] static bool samePixels(hx::SdlRenderer& sdl) {
@@ -111,13 +122,12 @@ void BM_SteadyFrame(benchmark::State& state, const std::string& location, Drawin
     auto* sdl = drawing == Drawing::sdlRasterised ? dynamic_cast<hx::SdlRenderer*>(hx::Director::shared().getRenderer())
                                                   : nullptr;
     RasterisedPair pair;
+    int frame = 0;
     for (auto _ : state) {
         player.runFrame(Player::kFrameSeconds);
         double frameMs = player.frameStats().lastFrameMs();
         if (sdl != nullptr) {
-            const double before = pair.asRecordedMs;
-            pair.measure(*sdl, pair.frames);
-            frameMs += pair.asRecordedMs - before;
+            frameMs += pair.measure(*sdl, frame++);
         }
         state.SetIterationTime(frameMs / 1000.0);
     }

@@ -127,9 +127,8 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// The texture file next to the description, else the file by its own name, else the embedded
-// picture (kept under the texture's name, or the description's when it names none).
-Texture2D* loadTexture(const ParticleSystem::Config& config, const std::string& plistPath) {
+// The texture files a description may name: next to the description, then by their own name.
+std::vector<std::string> textureFileKeys(const ParticleSystem::Config& config, const std::string& plistPath) {
     const std::string& name = config.textureFileName;
     std::vector<std::string> keys;
     if (!name.empty() && name.front() != '/') {
@@ -138,16 +137,14 @@ Texture2D* loadTexture(const ParticleSystem::Config& config, const std::string& 
     if (!name.empty()) {
         keys.push_back(FileUtils::shared().fullPathForFilename(name));
     }
-    for (const std::string& key : keys) {
-        if (Texture2D* cached = TextureCache::shared().textureForKey(key)) {
-            return cached;
-        }
-        if (FileUtils::shared().isFileExist(key)) {
-            return TextureCache::shared().addImage(key);
-        }
-    }
+    return keys;
+}
+
+// The embedded picture (kept under the texture's name, or the description's when it names none).
+Texture2D* embeddedTexture(const ParticleSystem::Config& config, const std::string& plistPath,
+                           const std::vector<std::string>& keys) {
     if (config.textureImageData.empty()) {
-        logWarning("ParticleSystem: no texture %s for %s", name.c_str(), plistPath.c_str());
+        logWarning("ParticleSystem: no texture %s for %s", config.textureFileName.c_str(), plistPath.c_str());
         return nullptr;
     }
     const std::string key =
@@ -270,7 +267,33 @@ bool ParticleSystem::initWithDictionary(const PropertyList& dictionary, const st
     logWildNumbers(dictionary, plistPath);
     const Config config = Config::fromPropertyList(dictionary);
     setPosition(config.sourcePosition);
-    return initWithConfig(config, loadTexture(config, plistPath));
+    initWithConfig(config, nullptr);
+    loadTexture(plistPath, textureFileKeys(config, plistPath), 0);
+    return true;
+}
+
+// From the first of `keys` (from `first` on) that is cached or a file, else the embedded picture.
+// A file is decoded on the texture cache's worker: the particles show from the frame it arrives,
+// and when it cannot be decoded the next source is tried.
+void ParticleSystem::loadTexture(const std::string& plistPath, const std::vector<std::string>& keys,
+                                 std::size_t first) {
+    for (std::size_t i = first; i < keys.size(); ++i) {
+        if (Texture2D* cached = TextureCache::shared().textureForKey(keys[i])) {
+            setTexture(cached);
+            return;
+        }
+        if (FileUtils::shared().isFileExist(keys[i])) {
+            textureRequest_.start(keys[i], [this, plistPath, keys, i](Texture2D* texture) {
+                if (texture != nullptr) {
+                    setTexture(texture);
+                } else {
+                    loadTexture(plistPath, keys, i + 1);
+                }
+            });
+            return;
+        }
+    }
+    setTexture(embeddedTexture(config_, plistPath, keys));
 }
 
 bool ParticleSystem::initWithConfig(const Config& config, Texture2D* texture) {
@@ -288,6 +311,7 @@ bool ParticleSystem::initWithConfig(const Config& config, Texture2D* texture) {
 }
 
 void ParticleSystem::setTexture(Texture2D* texture) {
+    textureRequest_.cancel();
     texture_ = texture;
     // Premultiplied textures blend the usual alpha as ONE, ONE_MINUS_SRC_ALPHA.
     if (texture_ && texture_->hasPremultipliedAlpha() && config_.blend == BlendFunc{kGlSrcAlpha, kGlOneMinusSrcAlpha}) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/TextureRequest.h"
 #include "engine/backends/render/Renderer.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
@@ -69,7 +70,9 @@ public:
     ~ParticleSystem() override;
 
     bool initWithFile(const std::string& plistFile);
-    // A texture file is looked up next to `plistPath` (the description's path), then by its own name.
+    // A texture file is looked up next to `plistPath` (the description's path), then by its own name,
+    // and decoded on the texture cache's worker (the particles show from the frame it arrives)
+    // unless cached; without one, the picture embedded in the description is used.
     bool initWithDictionary(const PropertyList& dictionary, const std::string& plistPath);
     bool initWithConfig(const Config& config, Texture2D* texture);
 
@@ -90,6 +93,8 @@ public:
     [[nodiscard]] PositionType getPositionType() const { return positionType_; }
     void setTexture(Texture2D* texture);
     [[nodiscard]] Texture2D* getTexture() const { return texture_.get(); }
+    // The texture file is still on its way from the worker.
+    [[nodiscard]] bool isTextureLoading() const { return textureRequest_.isPending(); }
     void setBlendFunc(BlendFunc blend) { config_.blend = blend; }
     [[nodiscard]] BlendFunc getBlendFunc() const { return config_.blend; }
     [[nodiscard]] bool isBlendAdditive() const { return config_.blend == BlendFunc::additive(); }
@@ -123,6 +128,7 @@ private:
         float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;
     };
 
+    void loadTexture(const std::string& plistPath, const std::vector<std::string>& keys, std::size_t first);
     void emit(float delta);
     void addParticle();
     void initParticle(Particle& particle) const;
@@ -134,6 +140,7 @@ private:
 
     Config config_;
     RefPtr<Texture2D> texture_;
+    TextureRequest textureRequest_;
     PositionType positionType_ = PositionType::Free;
     float emissionRate_ = 0;
     float emitCounter_ = 0;

@@ -84,9 +84,7 @@ Sprite::Sprite() {
     updateQuadColors();
 }
 
-Sprite::~Sprite() {
-    cancelPictureRequest();
-}
+Sprite::~Sprite() = default;
 
 bool Sprite::initWithTexture(Texture2D* texture) {
     return initWithTexture(texture, wholeTexture(texture), false);
@@ -123,8 +121,7 @@ void Sprite::setTextureFileAsync(const std::string& file) {
         log("Sprite: no picture %s; the sprite is empty", file.c_str());
         return;
     }
-    pictureRequest_ = cache.addImageAsync(file, [this, file](Texture2D* texture) {
-        pictureRequest_ = 0;
+    pictureRequest_.start(file, [this, file](Texture2D* texture) {
         if (texture != nullptr) {
             initWithTexture(texture);
         } else {
@@ -133,19 +130,12 @@ void Sprite::setTextureFileAsync(const std::string& file) {
     });
 }
 
-void Sprite::cancelPictureRequest() {
-    if (pictureRequest_ != 0) {
-        TextureCache::shared().cancelAsync(pictureRequest_);
-        pictureRequest_ = 0;
-    }
-}
-
 void Sprite::setTextureRect(const Rect& rect) {
     setTextureRect(rect, false, rect.size);
 }
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, Size untrimmedSize) {
-    cancelPictureRequest();
+    pictureRequest_.cancel();
     frame_ = nullptr;
     frameName_.clear();
     rect_ = rect;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/assets/TextureRequest.h"
 #include "engine/backends/render/Renderer.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
@@ -50,7 +50,7 @@ public:
     // meanwhile replaces the pending one. An unreadable file leaves the sprite empty (logged).
     void setTextureFileAsync(const std::string& file);
     // A picture asked for by setTextureFileAsync has not arrived yet.
-    [[nodiscard]] bool isPictureLoading() const { return pictureRequest_ != 0; }
+    [[nodiscard]] bool isPictureLoading() const { return pictureRequest_.isPending(); }
     // Shows `rect` of the texture (pixels) with no trimming.
     void setTextureRect(const Rect& rect);
     // `rect` of the texture, stored rotated or not, inside an untrimmed picture of `untrimmedSize`.
@@ -97,7 +97,6 @@ public:
     [[nodiscard]] const Sprite* asSprite() const override { return this; }
 
 private:
-    void cancelPictureRequest();
     void updateQuadPositions();
     void updateQuadTexCoords();
     void updateQuadColors();
@@ -112,7 +111,7 @@ private:
     bool flipY_ = false;
     BlendFunc blend_;
     TexturedQuad quad_{};
-    uint64_t pictureRequest_ = 0;  // a TextureCache request, 0 for none
+    TextureRequest pictureRequest_;
 };
 
 }  // namespace hx

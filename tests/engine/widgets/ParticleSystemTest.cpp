@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/PropertyList.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/backends/render/NullRenderer.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "tests/engine/widgets/WidgetTestSupport.h"
@@ -150,15 +151,33 @@ TEST_F(ParticleSystemTest, UncompressedEmbeddedTextureAndTextureFilesAlsoLoad) {
     writeFile("Effects/plain.plist", particlePlist("plain.png", base64(png)));
     EXPECT_NE(ParticleSystem::create("Effects/plain.plist")->getTexture(), nullptr);
 
+    // Texture files come from the worker.
     writePng("Effects/dot.png", 2, 7);
     writeFile("Effects/dot.plist", particlePlist("dot.png", ""));
-    Texture2D* texture = ParticleSystem::create("Effects/dot.plist")->getTexture();
-    ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->getPixelsHigh(), 7);
+    ParticleSystem* dot = ParticleSystem::create("Effects/dot.plist");
+    EXPECT_TRUE(dot->isTextureLoading());
+    EXPECT_EQ(dot->getTexture(), nullptr);
+    TextureCache::shared().waitForAsyncLoads();
+    ASSERT_NE(dot->getTexture(), nullptr);
+    EXPECT_EQ(dot->getTexture()->getPixelsHigh(), 7);
+    EXPECT_EQ(ParticleSystem::create("Effects/dot.plist")->getTexture(), dot->getTexture());  // cached now
 
     writePng("Shared/ring.png", 3, 9);
     writeFile("Effects/ring.plist", particlePlist("Shared/ring.png", ""));
-    ASSERT_NE(ParticleSystem::create("Effects/ring.plist")->getTexture(), nullptr);
+    ParticleSystem* ring = ParticleSystem::create("Effects/ring.plist");
+    TextureCache::shared().waitForAsyncLoads();
+    ASSERT_NE(ring->getTexture(), nullptr);
+
+    // A texture file that cannot be decoded is logged when it comes back; the embedded picture
+    // stands in for it.
+    writeFile("Effects/broken.png", "not a picture");
+    writeFile("Effects/broken.plist", particlePlist("broken.png", base64(png)));
+    ParticleSystem* broken = ParticleSystem::create("Effects/broken.plist");
+    EXPECT_TRUE(broken->isTextureLoading());
+    TextureCache::shared().waitForAsyncLoads();
+    ASSERT_NE(broken->getTexture(), nullptr);
+    EXPECT_EQ(broken->getTexture()->getPixelsWide(), 5);
+    EXPECT_TRUE(logContains("broken.png"));
 
     // Without a name, the embedded picture is kept for the description.
     writeFile("Effects/anonymous.plist", particlePlist("", base64(png)));
