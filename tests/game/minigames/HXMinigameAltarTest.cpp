@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/minigames/HXMinigameAltar.h"
-#include "tests/game/minigames/MinigameTapFixture.h"
+#include "tests/game/minigames/MinigameTestFixture.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -105,4 +106,49 @@ protected:
     }
 
     hx::RefPtr<HXLayer> minigame_;
+};
+
+// The same for one puzzle class, played with taps at points of its board rather than on the
+// screen: the taps go straight to the puzzle's handler, as the layer's tap routing hands them on.
+template <class Minigame>
+class MinigameTapTest : public MinigameTest {
+protected:
+    // Writes `xml` as the description of `location`, builds the class and enters it.
+    Minigame& enter(const std::string& location, const std::string& xml) {
+        return *enterMinigame<Minigame>(location, xml);
+    }
+
+    // Builds the class again from the description already written (and the state saved).
+    Minigame& reenter(const std::string& location) { return *MinigameTest::reenter<Minigame>(location); }
+
+    // Leaves the location and forgets everything played so far: the next case starts untouched.
+    void startAfresh() {
+        leave();
+        HXGameManager::sharedGameManager()->clearProfile();
+    }
+
+    [[nodiscard]] Minigame& game() const { return *static_cast<Minigame*>(minigame_.get()); }
+
+    // A tap at the point of the board's space (the space of the pieces' parent).
+    void tapOnBoard(const std::string& someNode, hx::Vec2 onBoard) const {
+        const hx::Node* parent = node(game(), someNode).getParent();
+        game().processMinigameWithTouch(parent == nullptr ? onBoard : parent->convertToWorldSpace(onBoard));
+    }
+
+    // A tap inside the node's bounding box: (0, 0) its lower left corner, (1, 1) its upper right.
+    void tapIn(const std::string& name, float across = 0.5f, float up = 0.5f) const {
+        const hx::Rect box = node(game(), name).getBoundingBox();
+        tapOnBoard(name, {box.origin.x + across * box.size.width, box.origin.y + up * box.size.height});
+    }
+
+    void runScript(const std::string& script) const { game().runScript(script); }
+
+    // The sounds asked for so far, by file name without folder and extension ("w8", "stop").
+    [[nodiscard]] static std::vector<std::string> played() {
+        std::vector<std::string> names;
+        for (const std::string& file : hx::AudioEngine::shared().snapshot().played) {
+            names.push_back(std::filesystem::path(file).stem().string());
+        }
+        return names;
+    }
 };
