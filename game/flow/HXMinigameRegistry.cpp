@@ -5,8 +5,11 @@
 #include "game/minigames/HXMinigameBricks.h"
 #include "game/minigames/HXMinigameLock.h"
 #include "game/minigames/HXMinigameMahjong.h"
+#include "game/minigames/HXMinigamePower.h"
+#include "game/minigames/HXMinigamePowerNew.h"
 #include "game/minigames/HXMinigameRock.h"
 #include "game/minigames/HXMinigameRotate.h"
+#include "game/minigames/HXMinigameStones.h"
 #include "game/minigames/HXMinigameTubes.h"
 #include "game/scene/HXLayer.h"
 
@@ -42,6 +45,9 @@ void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltIn<HXMinigameRotate>(MinigameType::Rotate);
     addBuiltIn<HXMinigameTubes>(MinigameType::Tubes);
     addBuiltIn<HXMinigameMahjong>(MinigameType::Mahjong);
+    addBuiltInByName<HXMinigamePower>(MinigameType::Power);
+    addBuiltIn<HXMinigamePowerNew>(MinigameType::PowerNew);
+    addBuiltIn<HXMinigameStones>(MinigameType::Stones);
 }
 
 HXMinigameRegistry& HXMinigameRegistry::shared() {
