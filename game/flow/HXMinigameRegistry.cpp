@@ -9,8 +9,11 @@
 #include "game/minigames/HXMinigameLock.h"
 #include "game/minigames/HXMinigameMahjong.h"
 #include "game/minigames/HXMinigamePortrait.h"
+#include "game/minigames/HXMinigamePower.h"
+#include "game/minigames/HXMinigamePowerNew.h"
 #include "game/minigames/HXMinigameRock.h"
 #include "game/minigames/HXMinigameRotate.h"
+#include "game/minigames/HXMinigameStones.h"
 #include "game/minigames/HXMinigameTubes.h"
 #include "game/minigames/HXMinigameVeltranosko.h"
 #include "game/minigames/HXMinigameWeights.h"
@@ -56,6 +59,9 @@ void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltIn<HXMinigameWeightsNew>(MinigameType::WeightsNew);
     addBuiltIn<HXMinigameAltar>(MinigameType::Altar);
     addBuiltIn<HXMinigamePortrait>(MinigameType::Portrait);
+    addBuiltInByName<HXMinigamePower>(MinigameType::Power);
+    addBuiltIn<HXMinigamePowerNew>(MinigameType::PowerNew);
+    addBuiltIn<HXMinigameStones>(MinigameType::Stones);
 }
 
 HXMinigameRegistry& HXMinigameRegistry::shared() {
