@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "game/minigames/HXMinigameBricks.h"
+#include "game/minigames/HXMinigameLians.h"
 #include "game/minigames/HXMinigameLock.h"
 #include "game/minigames/HXMinigameMahjong.h"
+#include "game/minigames/HXMinigamePicture.h"
 #include "game/minigames/HXMinigameRock.h"
 #include "game/minigames/HXMinigameRotate.h"
 #include "game/minigames/HXMinigameTubes.h"
@@ -42,6 +44,8 @@ void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltIn<HXMinigameRotate>(MinigameType::Rotate);
     addBuiltIn<HXMinigameTubes>(MinigameType::Tubes);
     addBuiltIn<HXMinigameMahjong>(MinigameType::Mahjong);
+    addBuiltInByName<HXMinigameLians>(MinigameType::Lians);
+    addBuiltInByName<HXMinigamePicture>(MinigameType::Picture);
 }
 
 HXMinigameRegistry& HXMinigameRegistry::shared() {

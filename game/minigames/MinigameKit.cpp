@@ -1,7 +1,9 @@
 #include "game/minigames/MinigameKit.h"
 
 #include <cmath>
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "engine/actions/EaseInOut.h"
 #include "engine/actions/FadeTo.h"
@@ -24,6 +26,15 @@ constexpr float kEaseRate = 2;
 
 float distance(hx::Vec2 a, hx::Vec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// stem + first .. stem + last.
+std::vector<std::string> numberedNames(const std::string& stem, int first, int last) {
+    std::vector<std::string> names;
+    for (int number = first; number <= last; ++number) {
+        names.push_back(pieceName(stem, number));
+    }
+    return names;
 }
 
 }  // namespace
@@ -61,30 +72,13 @@ hx::Vec2 toBoardSpace(const HXLayer& layer, const std::string& boardName, hx::Ve
 }
 
 int firstHit(const HXLayer& layer, const std::string& stem, int first, int last, hx::Vec2 point) {
-    for (int number = first; number <= last; ++number) {
-        const hx::Node* node = piece(layer, pieceName(stem, number));
-        if (node != nullptr && node->getBoundingBox().containsPoint(point)) {
-            return number;
-        }
-    }
-    return 0;
+    const int index = firstHit(layer, numberedNames(stem, first, last), point);
+    return index < 0 ? 0 : first + index;
 }
 
 int nearestHit(const HXLayer& layer, const std::string& stem, int first, int last, hx::Vec2 point, float bound) {
-    int nearest = 0;
-    float nearestDistance = bound;
-    for (int number = first; number <= last; ++number) {
-        const hx::Node* node = piece(layer, pieceName(stem, number));
-        if (node == nullptr || !node->getBoundingBox().containsPoint(point)) {
-            continue;
-        }
-        const float d = distance(node->getPosition(), point);
-        if (d < nearestDistance) {
-            nearest = number;
-            nearestDistance = d;
-        }
-    }
-    return nearest;
+    const int index = nearestHit(layer, numberedNames(stem, first, last), point, bound);
+    return index < 0 ? 0 : first + index;
 }
 
 void startBlink(hx::Node* piece, uint8_t low, uint8_t high, float halfSeconds) {
@@ -162,6 +156,54 @@ void startPulse(hx::Node* piece, float low, float high, float halfSeconds) {
     }
     piece->runAction(hx::Repeat::create(
         hx::Sequence::create(hx::ScaleTo::create(halfSeconds, low), hx::ScaleTo::create(halfSeconds, high)), kEndless));
+}
+
+int firstHit(const HXLayer& layer, const std::vector<std::string>& names, hx::Vec2 point) {
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const hx::Node* node = piece(layer, names[index]);
+        if (node != nullptr && node->getBoundingBox().containsPoint(point)) {
+            return static_cast<int>(index);
+        }
+    }
+    return -1;
+}
+
+int nearestHit(const HXLayer& layer, const std::vector<std::string>& names, hx::Vec2 point, float bound) {
+    int nearest = -1;
+    float nearestDistance = bound;
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const hx::Node* node = piece(layer, names[index]);
+        if (node == nullptr || !node->getBoundingBox().containsPoint(point)) {
+            continue;
+        }
+        const float d = distance(node->getPosition(), point);
+        if (d < nearestDistance) {
+            nearest = static_cast<int>(index);
+            nearestDistance = d;
+        }
+    }
+    return nearest;
+}
+
+bool isShown(const HXLayer& layer, const std::string& name) {
+    const HXObject* record = pieceRecord(layer, name);
+    return record != nullptr && record->shown;
+}
+
+void showPiece(const HXLayer& layer, const std::string& name, float seconds) {
+    if (hx::Node* node = piece(layer, name)) {
+        node->runAction(hx::FadeTo::create(seconds, kOpaque));
+    }
+    if (HXObject* record = pieceRecord(layer, name)) {
+        record->shown = true;
+    }
+}
+
+void fadePiece(const HXLayer& layer, const std::string& name, uint8_t opacity, float seconds) {
+    if (hx::Node* node = piece(layer, name)) {
+        node->stopAllActions();
+        node->runAction(hx::FadeTo::create(seconds, opacity));
+    }
 }
 
 }  // namespace MinigameKit

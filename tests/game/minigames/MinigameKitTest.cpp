@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Scene.h"
@@ -110,6 +111,44 @@ TEST_F(MinigameKitTest, TheWinTestWaitsForTheMove) {
     EXPECT_EQ(tests, 0);
     advance(0.1f);
     EXPECT_EQ(tests, 1);
+}
+
+TEST_F(MinigameKitTest, HitsOverANameListSkipMissingNamesAndSayWhenNoneIsHit) {
+    const hx::Vec2 shared = onBoard(225, 225);
+    const std::vector<std::string> names = {"p_9", "p_1", "p_2"};
+    EXPECT_EQ(MinigameKit::firstHit(*layer_, names, shared), 1);
+    EXPECT_EQ(MinigameKit::nearestHit(*layer_, names, shared, screenSize.width), 2);
+    EXPECT_EQ(MinigameKit::firstHit(*layer_, {"p_2", "p_1"}, shared), 0);
+    EXPECT_EQ(MinigameKit::nearestHit(*layer_, {"twin_a", "twin_b"}, onBoard(340, 340), screenSize.width), 0);
+    for (const std::vector<std::string>& missed : {std::vector<std::string>{"p_3"}, std::vector<std::string>{}}) {
+        EXPECT_EQ(MinigameKit::firstHit(*layer_, missed, shared), -1);
+        EXPECT_EQ(MinigameKit::nearestHit(*layer_, missed, shared, screenSize.width), -1);
+    }
+}
+
+TEST_F(MinigameKitTest, ShowingAPieceFadesItInAndSetsItsShownFlag) {
+    object(*layer_, "p_1").shown = false;
+    node(*layer_, "p_1").setOpacity(0);
+    EXPECT_FALSE(MinigameKit::isShown(*layer_, "p_1"));
+    MinigameKit::showPiece(*layer_, "p_1");
+    EXPECT_TRUE(MinigameKit::isShown(*layer_, "p_1"));
+    advance(0.35f);
+    EXPECT_EQ(node(*layer_, "p_1").getOpacity(), 255);
+    // A name the location lacks is never shown and changes nothing.
+    MinigameKit::showPiece(*layer_, "p_9");
+    EXPECT_FALSE(MinigameKit::isShown(*layer_, "p_9"));
+}
+
+TEST_F(MinigameKitTest, FadingAPieceStopsItsBlinkAndKeepsItsFlags) {
+    hx::Node& piece = node(*layer_, "p_3");
+    MinigameKit::startBlink(&piece);
+    advance(0.3f);
+    MinigameKit::fadePiece(*layer_, "p_3", 0);
+    advance(1.2f);
+    EXPECT_EQ(piece.getOpacity(), 0);
+    EXPECT_EQ(piece.getNumberOfRunningActions(), 0u);
+    EXPECT_TRUE(MinigameKit::isShown(*layer_, "p_3"));
+    MinigameKit::fadePiece(*layer_, "p_9", 0);
 }
 
 // --- the registry and the scene a minigame lives in ---
