@@ -4,9 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/RefPtr.h"
-#include "engine/nodes/Scene.h"
-#include "game/flow/HXMinigameRegistry.h"
 #include "game/minigames/HXMinigameLians.h"
 #include "tests/game/minigames/MinigameTestFixture.h"
 #include "tests/support/TestNames.h"
@@ -62,6 +59,7 @@ protected:
     void SetUp() override {
         MinigameTest::SetUp();
         addAtlas("den_test", {{"board", 800, 600}, {"vine", 40, 500}, {"knot", 60, 60}, {"broken", 60, 60}});
+        openPuzzle = [this] { open(); };
         open();
     }
 
@@ -69,19 +67,6 @@ protected:
     void open() {
         lians_ = enterMinigame<HXMinigameLians>("den", kDen, [] { return HXMinigameLians::createWithName("den"); });
         advance(0.35f);
-    }
-
-    // Leaves and comes back; the location saved itself on the way out.
-    void revisit() {
-        leave();
-        open();
-    }
-
-    // Leaves, forgets what the location saved and comes back to an untouched den.
-    void startOver() {
-        leave();
-        HXGameManager::sharedGameManager()->clearProfile();
-        open();
     }
 
     // Taps the knot and lets its busy window pass.
@@ -257,46 +242,37 @@ TEST_F(LiansTest, TheLastLianaCompletesAtOnceAndOnlyThen) {
 }
 
 TEST_F(LiansTest, TheSkipClearsTheBoardFromAnyStateAndCompletesOnce) {
-    struct Case {
-        const char* what;
-        std::function<void()> before;
-        int winsBefore;
-    };
-    const Case cases[] = {
-        {"untouched", [] {}, 0},
+    const std::vector<PuzzleState> states = {
+        {"untouched", [] {}},
         {"half way along a liana",
          [this] {
              breakKnot({3, 1});
-         },
-         0},
-        {"a liana gone", [this] { dropLian(11); }, 0},
+         }},
+        {"a liana gone", [this] { dropLian(11); }},
         {"already solved",
          [this] {
              dropLian(3);
              dropLian(5);
              dropLian(11);
-         },
-         1},
+             EXPECT_EQ(variable("won"), 1);
+         }},
     };
-    for (const Case& c : cases) {
-        c.before();
-        ASSERT_EQ(variable("won"), c.winsBefore) << c.what;
+    fromEachState(states, [this] {
         const std::vector<bool> before = flags();
         lians_->completeMinigame();
-        EXPECT_TRUE(lians_->minigameComplete) << c.what;
-        EXPECT_EQ(variable("won"), 1) << c.what;
-        EXPECT_EQ(flags(), before) << c.what;
+        EXPECT_TRUE(lians_->minigameComplete);
+        EXPECT_EQ(variable("won"), 1);
+        EXPECT_EQ(flags(), before);
         advance(0.35f);
         for (const Knot& knot : kKnots) {
-            EXPECT_EQ(opacityOf(wholeName(knot)), 0) << c.what << " " << wholeName(knot);
-            EXPECT_EQ(opacityOf(brokenName(knot)), 0) << c.what << " " << brokenName(knot);
+            EXPECT_EQ(opacityOf(wholeName(knot)), 0) << wholeName(knot);
+            EXPECT_EQ(opacityOf(brokenName(knot)), 0) << brokenName(knot);
         }
-        EXPECT_EQ(opacityOf("l3"), 0) << c.what;
+        EXPECT_EQ(opacityOf("l3"), 0);
         // The puzzle no longer takes taps.
         tapOn("l3c3");
-        EXPECT_EQ(flags(), before) << c.what;
-        startOver();
-    }
+        EXPECT_EQ(flags(), before);
+    });
 }
 
 TEST_F(LiansTest, BrokenKnotsAndFallenLianasAreKeptBetweenVisits) {
@@ -328,17 +304,6 @@ TEST_F(LiansTest, ASolvedDenStaysSolvedWithoutCompletingAgain) {
     EXPECT_EQ(variable("won"), 1);
     lians_->startMinigame();
     EXPECT_EQ(variable("won"), 1);
-}
-
-TEST_F(LiansTest, TheLoaderBuildsItByTheLocationName) {
-    HXMinigameRegistry::resetShared();
-    hx::RefPtr<hx::Scene> scene(HXMinigameRegistry::shared().createScene("den"));
-    ASSERT_NE(scene, nullptr);
-    auto* built = dynamic_cast<HXMinigameLians*>(scene->getChildByTag(HXLayer::kTag));
-    ASSERT_NE(built, nullptr);
-    EXPECT_EQ(built->locationName, "den");
-    EXPECT_FALSE(HXMinigameRegistry::shared().boardOf(*built).is_null());
-    built->hud = nullptr;
 }
 
 }  // namespace

@@ -4,9 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/RefPtr.h"
-#include "engine/nodes/Scene.h"
-#include "game/flow/HXMinigameRegistry.h"
 #include "game/minigames/HXMinigamePicture.h"
 #include "tests/game/minigames/MinigameTestFixture.h"
 #include "tests/support/TestNames.h"
@@ -56,6 +53,7 @@ protected:
     void SetUp() override {
         MinigameTest::SetUp();
         addAtlas("house_test", {{"board", 800, 600}, {"picture", 50, 40}});
+        openPuzzle = [this] { open(); };
         open();
     }
 
@@ -64,18 +62,6 @@ protected:
         house_ = enterMinigame<HXMinigamePicture>("house", houseScene(),
                                                   [] { return HXMinigamePicture::createWithName("house"); });
         advance(0.35f);
-    }
-
-    void revisit() {
-        leave();
-        open();
-    }
-
-    // Leaves, forgets what the location saved and comes back to an untouched table.
-    void startOver() {
-        leave();
-        HXGameManager::sharedGameManager()->clearProfile();
-        open();
     }
 
     // Taps and lets the busy window pass.
@@ -238,41 +224,33 @@ TEST_F(PictureTest, TheThirteenthPictureCompletesWithinItsTap) {
 }
 
 TEST_F(PictureTest, TheSkipFillsThePlacesFromAnyStateAndCompletesOnce) {
-    struct Case {
-        const char* what;
-        std::function<void()> before;
-        int winsBefore;
-    };
-    const Case cases[] = {
-        {"untouched", [] {}, 0},
-        {"a picture blinking", [this] { tapAndWait("phot4"); }, 0},
-        {"some placed", [this] { placeAtOnce(5); }, 0},
+    const std::vector<PuzzleState> states = {
+        {"untouched", [] {}},
+        {"a picture blinking", [this] { tapAndWait("phot4"); }},
+        {"some placed", [this] { placeAtOnce(5); }},
         {"already solved",
          [this] {
              placeAtOnce(13);
              house_->checkMinigame();
-         },
-         1},
+             EXPECT_EQ(variable("won"), 1);
+         }},
     };
-    for (const Case& c : cases) {
-        c.before();
-        ASSERT_EQ(variable("won"), c.winsBefore) << c.what;
+    fromEachState(states, [this] {
         const std::vector<bool> before = flags();
         house_->completeMinigame();
-        EXPECT_TRUE(house_->minigameComplete) << c.what;
-        EXPECT_EQ(variable("won"), 1) << c.what;
-        EXPECT_EQ(house_->selection, 0) << c.what;
-        EXPECT_EQ(flags(), before) << c.what;
+        EXPECT_TRUE(house_->minigameComplete);
+        EXPECT_EQ(variable("won"), 1);
+        EXPECT_EQ(house_->selection, 0);
+        EXPECT_EQ(flags(), before);
         // Well past a blink's turn back to full opacity.
         advance(1.2f);
         for (int picture = 1; picture <= 13; ++picture) {
-            EXPECT_EQ(opacityOf(looseName(picture)), 0) << c.what << " " << picture;
-            EXPECT_EQ(opacityOf(placeName(picture)), 255) << c.what << " " << picture;
+            EXPECT_EQ(opacityOf(looseName(picture)), 0) << picture;
+            EXPECT_EQ(opacityOf(placeName(picture)), 255) << picture;
         }
         tapOn("phot7");
-        EXPECT_EQ(house_->selection, 0) << c.what;
-        startOver();
-    }
+        EXPECT_EQ(house_->selection, 0);
+    });
 }
 
 TEST_F(PictureTest, PlacedPicturesStayPlacedAndTheSelectionIsForgotten) {
@@ -311,17 +289,6 @@ TEST_F(PictureTest, ASolvedTableDoesNotCompleteAgainOnTheNextVisit) {
     EXPECT_EQ(house_->picturesPlaced(), 13);
     house_->startMinigame();
     EXPECT_EQ(variable("won"), 1);
-}
-
-TEST_F(PictureTest, TheLoaderBuildsItByTheLocationName) {
-    HXMinigameRegistry::resetShared();
-    hx::RefPtr<hx::Scene> scene(HXMinigameRegistry::shared().createScene("house"));
-    ASSERT_NE(scene, nullptr);
-    auto* built = dynamic_cast<HXMinigamePicture*>(scene->getChildByTag(HXLayer::kTag));
-    ASSERT_NE(built, nullptr);
-    EXPECT_EQ(built->locationName, "house");
-    EXPECT_FALSE(HXMinigameRegistry::shared().boardOf(*built).is_null());
-    built->hud = nullptr;
 }
 
 }  // namespace

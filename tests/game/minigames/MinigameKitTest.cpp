@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Scene.h"
 #include "game/flow/HXMinigameRegistry.h"
+#include "game/minigames/HXMinigameLians.h"
+#include "game/minigames/HXMinigamePicture.h"
 #include "game/minigames/HXMinigameRock.h"
 #include "game/minigames/MinigameKit.h"
 #include "tests/game/minigames/MinigameTestFixture.h"
@@ -193,6 +196,31 @@ TEST_F(MinigameKitTest, TheRegistryReportsTheBoardOfItsOwnClassOnly) {
     EXPECT_EQ(board["placeOfFlower"].size(), 13u);
     EXPECT_EQ(board["freePlace"], 0);
     rock->hud = nullptr;
+}
+
+TEST_F(MinigameKitTest, TheClassesMadeByNameAreBuiltWithTheirLocationsName) {
+    struct Case {
+        const char* location;
+        std::function<bool(const HXLayer*)> isItsClass;
+    };
+    const Case cases[] = {
+        {"den", [](const HXLayer* layer) { return dynamic_cast<const HXMinigameLians*>(layer) != nullptr; }},
+        {"house", [](const HXLayer* layer) { return dynamic_cast<const HXMinigamePicture*>(layer) != nullptr; }},
+    };
+    HXMinigameRegistry::resetShared();
+    for (const Case& c : cases) {
+        writeScene(c.location, "<scene type=\"minigame\"/>");
+        // As the loader does: the name it passes is the next scene's.
+        nextScene = c.location;
+        hx::RefPtr<hx::Scene> scene(HXMinigameRegistry::shared().createScene(c.location));
+        ASSERT_NE(scene, nullptr) << c.location;
+        auto* built = dynamic_cast<HXLayer*>(scene->getChildByTag(HXLayer::kTag));
+        ASSERT_NE(built, nullptr) << c.location;
+        EXPECT_TRUE(c.isItsClass(built)) << c.location;
+        EXPECT_EQ(built->locationName, c.location);
+        EXPECT_FALSE(HXMinigameRegistry::shared().boardOf(*built).is_null()) << c.location;
+        built->hud = nullptr;
+    }
 }
 
 }  // namespace
