@@ -5,9 +5,11 @@
 #include "game/minigames/HXMinigameAltar.h"
 #include "game/minigames/HXMinigameBricks.h"
 #include "game/minigames/HXMinigameKunst.h"
+#include "game/minigames/HXMinigameLians.h"
 #include "game/minigames/HXMinigameLift.h"
 #include "game/minigames/HXMinigameLock.h"
 #include "game/minigames/HXMinigameMahjong.h"
+#include "game/minigames/HXMinigamePicture.h"
 #include "game/minigames/HXMinigamePortrait.h"
 #include "game/minigames/HXMinigamePower.h"
 #include "game/minigames/HXMinigamePowerNew.h"
@@ -62,6 +64,8 @@ void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltInByName<HXMinigamePower>(MinigameType::Power);
     addBuiltIn<HXMinigamePowerNew>(MinigameType::PowerNew);
     addBuiltIn<HXMinigameStones>(MinigameType::Stones);
+    addBuiltInByName<HXMinigameLians>(MinigameType::Lians);
+    addBuiltInByName<HXMinigamePicture>(MinigameType::Picture);
 }
 
 HXMinigameRegistry& HXMinigameRegistry::shared() {

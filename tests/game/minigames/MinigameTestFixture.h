@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,14 @@ inline std::string spriteXml(const std::string& frame, const std::string& name, 
 
 // A puzzle class played through taps: its location written by the test, built by the class's own
 // `create` (as the loader does for the location's name), handed a recording HUD and entered.
+// A state a case of a table test starts from: `reach` plays it from the untouched puzzle.
+struct PuzzleState {
+    const char* what;
+    std::function<void()> reach;
+};
+
+// A puzzle built by its class from a small description written by the test, entered with a
+// recording HUD as the loader's scene would, and played through taps on the screen.
 class MinigameTest : public LayerInteractionTest {
 protected:
     void TearDown() override {
@@ -89,6 +98,29 @@ protected:
         hx::AutoreleasePool::shared().drain();
     }
 
+    // Leaves and comes back through `openPuzzle` (set by the test): the puzzle restores what it saved.
+    void revisit() {
+        leave();
+        openPuzzle();
+    }
+
+    // Leaves, forgets what every location saved and comes back through `openPuzzle` to an untouched puzzle.
+    void startOver() {
+        leave();
+        HXGameManager::sharedGameManager()->clearProfile();
+        openPuzzle();
+    }
+
+    // Runs `check` from each state in turn, starting over after each.
+    void fromEachState(const std::vector<PuzzleState>& states, const std::function<void()>& check) {
+        for (const PuzzleState& state : states) {
+            SCOPED_TRACE(state.what);
+            state.reach();
+            check();
+            startOver();
+        }
+    }
+
     // How many effects have played so far (the recording engine keeps the last 50).
     static std::size_t effectsPlayed() { return hx::AudioEngine::shared().snapshot().played.size(); }
 
@@ -106,6 +138,8 @@ protected:
     }
 
     hx::RefPtr<HXLayer> minigame_;
+    // How the test enters its puzzle, for `revisit` and `startOver`.
+    std::function<void()> openPuzzle;
 };
 
 // The same for one puzzle class, played with taps at points of its board rather than on the
