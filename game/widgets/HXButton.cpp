@@ -127,8 +127,14 @@ void HXButton::fadeTo(float seconds, unsigned short opacity) {
     }
 }
 
+// At once rather than a fade of no length: a fade still pending on the next frame would make a
+// button built and shown in one frame (a close-up a "start" script opens) refuse to appear.
 void HXButton::setInvisible() {
-    fadeTo(0, 0);
+    setOpacity(0);
+    if (buttonFace_ != nullptr) {
+        buttonFace_->setOpacity(0);
+        buttonLabel_->setOpacity(0);
+    }
 }
 
 bool HXButton::isMoving() const {

@@ -264,13 +264,16 @@ TEST_F(ButtonTest, LooksWithoutFramesLeaveAnEmptySprite) {
 
 // --- showing and hiding ---
 
-TEST_F(ButtonTest, SetInvisibleHidesEverythingOnTheNextFrame) {
+// A button hidden and shown in the same frame (a close-up opened by a location's "start" script)
+// still appears.
+TEST_F(ButtonTest, SetInvisibleHidesEverythingAtOnceSoAButtonCanAppearInTheSameFrame) {
     HXButton* button = addButton(HXButtonType::Standard);
     button->setInvisible();
-    EXPECT_TRUE(button->isMoving());
-    frames(1);
     EXPECT_EQ(opacities(*button), (Opacities{0, 0, 0}));
     EXPECT_FALSE(button->isMoving());
+    button->appear();
+    frames(30);
+    EXPECT_EQ(opacities(*button).base, 255);
 }
 
 TEST_F(ButtonTest, CreateInvisibleUsesTheInterfaceFontAndTheGivenCaptionScale) {
