@@ -9,6 +9,7 @@
 #include "game/minigames/HXMinigameLock.h"
 #include "game/minigames/HXMinigameMahjong.h"
 #include "game/minigames/HXMinigamePortrait.h"
+#include "game/minigames/HXMinigameRiver.h"
 #include "game/minigames/HXMinigameRock.h"
 #include "game/minigames/HXMinigameRotate.h"
 #include "game/minigames/HXMinigameTubes.h"
@@ -56,6 +57,7 @@ void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltIn<HXMinigameWeightsNew>(MinigameType::WeightsNew);
     addBuiltIn<HXMinigameAltar>(MinigameType::Altar);
     addBuiltIn<HXMinigamePortrait>(MinigameType::Portrait);
+    addBuiltIn<HXMinigameRiver>(MinigameType::River);
 }
 
 HXMinigameRegistry& HXMinigameRegistry::shared() {

@@ -186,4 +186,19 @@ void hidePiece(const HXLayer& layer, const std::string& name) {
     }
 }
 
+void swapPositions(hx::Node* first, hx::Node* second, float seconds) {
+    if (first == nullptr || second == nullptr) {
+        return;
+    }
+    const hx::Vec2 firstPosition = first->getPosition();
+    const hx::Vec2 secondPosition = second->getPosition();
+    if (seconds == 0) {
+        first->setPosition(secondPosition);
+        second->setPosition(firstPosition);
+        return;
+    }
+    first->runAction(hx::MoveTo::create(seconds, secondPosition));
+    second->runAction(hx::MoveTo::create(seconds, firstPosition));
+}
+
 }  // namespace MinigameKit

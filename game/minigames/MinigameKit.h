@@ -91,4 +91,8 @@ Minigame* create(Arguments&&... arguments) {
 // At once: the piece is transparent and its shown flag clear (pieces that start off the board).
 void hidePiece(const HXLayer& layer, const std::string& name);
 
+// Two pieces trade places: each moves (without easing) to where the other stands, or both at once
+// when `seconds` is 0. Either missing: nothing moves.
+void swapPositions(hx::Node* first, hx::Node* second, float seconds);
+
 }  // namespace MinigameKit
