@@ -172,16 +172,19 @@ hx::Vec2 HXMinigameRiver::getJumpPosition(int peg, int disc) const {
     return restingPosition(stack.empty() ? std::string(kPegBases.at(peg)) : discName(stack.back()), disc);
 }
 
-void HXMinigameRiver::startMinigame() {
+bool HXMinigameRiver::isDragonflyBack() const {
     const HXObject* gate = MinigameKit::pieceRecord(*this, kGateFigure);
-    if (MinigameKit::isShowing(*this, kFoodChainBoard) && gate != nullptr && gate->shown) {
+    return gate != nullptr && gate->shown;
+}
+
+void HXMinigameRiver::startMinigame() {
+    if (MinigameKit::isShowing(*this, kFoodChainBoard) && isDragonflyBack()) {
         highlightArrows(kArrowSeconds);
     }
 }
 
 bool HXMinigameRiver::isFoodChainInPlay() const {
-    const HXObject* gate = MinigameKit::pieceRecord(*this, kGateFigure);
-    return !foodChainSolved && MinigameKit::isShowing(*this, kFoodChainBoard) && gate != nullptr && gate->shown;
+    return !foodChainSolved && MinigameKit::isShowing(*this, kFoodChainBoard) && isDragonflyBack();
 }
 
 void HXMinigameRiver::processMinigameWithTouch(const hx::Vec2& point) {

@@ -67,6 +67,8 @@ public:
     bool towersSolved = false;
 
 private:
+    // The dragonfly's shown flag gates the food chain.
+    [[nodiscard]] bool isDragonflyBack() const;
     [[nodiscard]] bool isFoodChainInPlay() const;
     [[nodiscard]] bool isArrowSatisfied(const std::pair<int, int>& arrow) const;
     [[nodiscard]] bool isTowerBuilt() const;
