@@ -14,6 +14,7 @@
 #include "game/minigames/HXMinigamePower.h"
 #include "game/minigames/HXMinigamePowerNew.h"
 #include "game/minigames/HXMinigameRadio.h"
+#include "game/minigames/HXMinigameRiver.h"
 #include "game/minigames/HXMinigameRock.h"
 #include "game/minigames/HXMinigameRotate.h"
 #include "game/minigames/HXMinigameStones.h"
@@ -68,6 +69,7 @@ void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltInByName<HXMinigameLians>(MinigameType::Lians);
     addBuiltInByName<HXMinigamePicture>(MinigameType::Picture);
     addBuiltIn<HXMinigameRadio>(MinigameType::Radio);
+    addBuiltIn<HXMinigameRiver>(MinigameType::River);
 }
 
 HXMinigameRegistry& HXMinigameRegistry::shared() {

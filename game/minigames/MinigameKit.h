@@ -105,5 +105,8 @@ void hidePiece(const HXLayer& layer, const std::string& name);
 // One side of a swap: the piece fades out, jumps to `target` (its parent's space) and fades in to
 // `opacity`, each fade taking `halfSeconds`; at once when `halfSeconds` is 0.
 void reappearAt(hx::Node* piece, float halfSeconds, hx::Vec2 target, uint8_t opacity);
+// Two pieces trade places: each moves (without easing) to where the other stands, or both at once
+// when `seconds` is 0. Either missing: nothing moves.
+void swapPositions(hx::Node* first, hx::Node* second, float seconds);
 
 }  // namespace MinigameKit
