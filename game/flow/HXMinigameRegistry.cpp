@@ -4,6 +4,7 @@
 
 #include "game/minigames/HXMinigameAltar.h"
 #include "game/minigames/HXMinigameBricks.h"
+#include "game/minigames/HXMinigameCabinet.h"
 #include "game/minigames/HXMinigameKunst.h"
 #include "game/minigames/HXMinigameLift.h"
 #include "game/minigames/HXMinigameLock.h"
@@ -56,6 +57,7 @@ void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltIn<HXMinigameWeightsNew>(MinigameType::WeightsNew);
     addBuiltIn<HXMinigameAltar>(MinigameType::Altar);
     addBuiltIn<HXMinigamePortrait>(MinigameType::Portrait);
+    addBuiltIn<HXMinigameCabinet>(MinigameType::Cabinet);
 }
 
 HXMinigameRegistry& HXMinigameRegistry::shared() {

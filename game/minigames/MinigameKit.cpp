@@ -186,4 +186,17 @@ void hidePiece(const HXLayer& layer, const std::string& name) {
     }
 }
 
+void fadePiece(hx::Node* piece, float seconds, uint8_t opacity) {
+    if (piece != nullptr) {
+        piece->runAction(hx::FadeTo::create(seconds, opacity));
+    }
+}
+
+void revealPiece(const HXLayer& layer, const std::string& name, float seconds) {
+    fadePiece(piece(layer, name), seconds, kOpaque);
+    if (HXObject* record = pieceRecord(layer, name)) {
+        record->shown = true;
+    }
+}
+
 }  // namespace MinigameKit

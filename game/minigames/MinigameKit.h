@@ -91,4 +91,9 @@ Minigame* create(Arguments&&... arguments) {
 // At once: the piece is transparent and its shown flag clear (pieces that start off the board).
 void hidePiece(const HXLayer& layer, const std::string& name);
 
+// Fades the piece to `opacity` in `seconds`, leaving its flags alone.
+void fadePiece(hx::Node* piece, float seconds, uint8_t opacity);
+// Sets the piece's shown flag and fades it in: a piece put in its place stays there after leaving.
+void revealPiece(const HXLayer& layer, const std::string& name, float seconds = 0.3f);
+
 }  // namespace MinigameKit

@@ -79,6 +79,21 @@ TEST_F(MinigameKitTest, RemovingAPieceFadesItAndClearsItsShownFlag) {
     MinigameKit::removePiece(*layer_, "p_9");
 }
 
+TEST_F(MinigameKitTest, RevealingAPieceFadesItInAndSetsItsShownFlag) {
+    MinigameKit::hidePiece(*layer_, "p_1");
+    MinigameKit::revealPiece(*layer_, "p_1");
+    EXPECT_TRUE(object(*layer_, "p_1").shown);
+    advance(0.35f);
+    EXPECT_TRUE(MinigameKit::isPresent(*layer_, "p_1"));
+    // A plain fade leaves the flags alone.
+    MinigameKit::fadePiece(&node(*layer_, "p_2"), 0.3f, 0);
+    advance(0.35f);
+    EXPECT_EQ(node(*layer_, "p_2").getOpacity(), 0);
+    EXPECT_TRUE(object(*layer_, "p_2").shown);
+    MinigameKit::revealPiece(*layer_, "p_9");
+    MinigameKit::fadePiece(nullptr, 0.3f, 0);
+}
+
 TEST_F(MinigameKitTest, BlinkRunsUntilStoppedThenFadesBack) {
     hx::Node& piece = node(*layer_, "p_3");
     MinigameKit::startBlink(&piece);
