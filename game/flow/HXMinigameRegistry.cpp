@@ -6,12 +6,17 @@
 #include "game/minigames/HXMinigameBricks.h"
 #include "game/minigames/HXMinigameCabinet.h"
 #include "game/minigames/HXMinigameKunst.h"
+#include "game/minigames/HXMinigameLians.h"
 #include "game/minigames/HXMinigameLift.h"
 #include "game/minigames/HXMinigameLock.h"
 #include "game/minigames/HXMinigameMahjong.h"
+#include "game/minigames/HXMinigamePicture.h"
 #include "game/minigames/HXMinigamePortrait.h"
+#include "game/minigames/HXMinigamePower.h"
+#include "game/minigames/HXMinigamePowerNew.h"
 #include "game/minigames/HXMinigameRock.h"
 #include "game/minigames/HXMinigameRotate.h"
+#include "game/minigames/HXMinigameStones.h"
 #include "game/minigames/HXMinigameTubes.h"
 #include "game/minigames/HXMinigameVeltranosko.h"
 #include "game/minigames/HXMinigameWeights.h"
@@ -57,6 +62,11 @@ void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltIn<HXMinigameWeightsNew>(MinigameType::WeightsNew);
     addBuiltIn<HXMinigameAltar>(MinigameType::Altar);
     addBuiltIn<HXMinigamePortrait>(MinigameType::Portrait);
+    addBuiltInByName<HXMinigamePower>(MinigameType::Power);
+    addBuiltIn<HXMinigamePowerNew>(MinigameType::PowerNew);
+    addBuiltIn<HXMinigameStones>(MinigameType::Stones);
+    addBuiltInByName<HXMinigameLians>(MinigameType::Lians);
+    addBuiltInByName<HXMinigamePicture>(MinigameType::Picture);
     addBuiltIn<HXMinigameCabinet>(MinigameType::Cabinet);
 }
 

@@ -200,7 +200,7 @@ void HXMinigameAltar::processMinigameWithTouch(const hx::Vec2& point) {
 }
 
 int HXMinigameAltar::keyAt(hx::Vec2 onBoard) const {
-    return MinigameKit::nearestOf(*this, keyNames, onBoard, screenSize.width) + 1;
+    return MinigameKit::nearestHit(*this, keyNames, onBoard, screenSize.width) + 1;
 }
 
 void HXMinigameAltar::judgeKey(int key) {

@@ -5,7 +5,6 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/nodes/Node.h"
 #include "game/minigames/MinigameKit.h"
-#include "game/widgets/HXObject.h"
 
 namespace {
 
@@ -107,11 +106,7 @@ void HXMinigameCabinet::stopHighlight() {
         MinigameKit::stopBlink(knightSprite(selectedKnight), kFadeSeconds);
     }
     for (int cell = 1; cell <= kCells; ++cell) {
-        hx::Node* mark = MinigameKit::piece(*this, MinigameKit::pieceName(kCellStem, cell));
-        if (mark != nullptr) {
-            mark->stopAllActions();
-            MinigameKit::fadePiece(mark, kFadeSeconds, 0);
-        }
+        MinigameKit::fadePiece(*this, MinigameKit::pieceName(kCellStem, cell), 0, kFadeSeconds);
     }
 }
 
@@ -123,8 +118,7 @@ void HXMinigameCabinet::processMinigameWithTouch(const hx::Vec2& point) {
         tapBox(point);
         return;
     }
-    const HXObject* gate = MinigameKit::pieceRecord(*this, knightNames.at(1));
-    if (MinigameKit::isShowing(*this, kKnightBoard) && gate != nullptr && gate->shown) {
+    if (MinigameKit::isShowing(*this, kKnightBoard) && MinigameKit::isShown(*this, knightNames.at(1))) {
         tapKnights(point);
     }
 }
@@ -162,7 +156,7 @@ void HXMinigameCabinet::placePiece(int piece) {
         sprite->stopAllActions();
     }
     MinigameKit::removePiece(*this, loose, kFadeSeconds);
-    MinigameKit::revealPiece(*this, MinigameKit::pieceName(kPlaceStem, piece), kFadeSeconds);
+    MinigameKit::showPiece(*this, MinigameKit::pieceName(kPlaceStem, piece), kFadeSeconds);
     selectedPiece = 0;
     MinigameKit::scheduleWinTest(*this, kWinTestDelay, [this] { checkMinigame(); });
 }
@@ -223,8 +217,7 @@ void HXMinigameCabinet::checkMinigame() {
     if (MinigameKit::isShowing(*this, kBoxBoard)) {
         bool allPlaced = true;
         for (int piece = 1; piece <= kPieces; ++piece) {
-            const HXObject* place = MinigameKit::pieceRecord(*this, MinigameKit::pieceName(kPlaceStem, piece));
-            allPlaced = allPlaced && place != nullptr && place->shown;
+            allPlaced = allPlaced && MinigameKit::isShown(*this, MinigameKit::pieceName(kPlaceStem, piece));
         }
         if (allPlaced) {
             MinigameKit::finish(*this, kBoxScript, MinigameKit::Completion::NotRecorded);
@@ -236,18 +229,11 @@ void HXMinigameCabinet::checkMinigame() {
 
 void HXMinigameCabinet::completeMinigame() {
     if (MinigameKit::isShowing(*this, kBoxBoard)) {
-        // A picked piece stops blinking, or its blink would keep it on the finished box.
-        if (selectedPiece != 0) {
-            if (hx::Node* sprite = MinigameKit::piece(*this, MinigameKit::pieceName(kLoosePieceStem, selectedPiece))) {
-                sprite->stopAllActions();
-            }
-            selectedPiece = 0;
-        }
+        // Every piece goes into its frame (a picked one stops blinking): nothing is left to pick.
+        selectedPiece = 0;
         for (int piece = 1; piece <= kPieces; ++piece) {
-            MinigameKit::fadePiece(MinigameKit::piece(*this, MinigameKit::pieceName(kPlaceStem, piece)), kFadeSeconds,
-                                   kOpaque);
-            MinigameKit::fadePiece(MinigameKit::piece(*this, MinigameKit::pieceName(kLoosePieceStem, piece)),
-                                   kFadeSeconds, 0);
+            MinigameKit::fadePiece(*this, MinigameKit::pieceName(kPlaceStem, piece), kOpaque, kFadeSeconds);
+            MinigameKit::fadePiece(*this, MinigameKit::pieceName(kLoosePieceStem, piece), 0, kFadeSeconds);
         }
         MinigameKit::finish(*this, kBoxScript, MinigameKit::Completion::NotRecorded);
     } else if (MinigameKit::isShowing(*this, kKnightBoard)) {

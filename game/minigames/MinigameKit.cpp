@@ -1,6 +1,7 @@
 #include "game/minigames/MinigameKit.h"
 
 #include <cmath>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -75,8 +76,17 @@ int nearestHit(const HXLayer& layer, const std::string& stem, int first, int las
     for (int number = first; number <= last; ++number) {
         names.push_back(pieceName(stem, number));
     }
-    const int index = nearestOf(layer, names, point, bound);
+    const int index = nearestHit(layer, names, point, bound);
     return index < 0 ? 0 : first + index;
+}
+
+int firstHit(const HXLayer& layer, const std::vector<std::string>& names, hx::Vec2 point) {
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        if (holds(layer, names[index], point)) {
+            return static_cast<int>(index);
+        }
+    }
+    return -1;
 }
 
 void startBlink(hx::Node* piece, uint8_t low, uint8_t high, float halfSeconds) {
@@ -161,7 +171,7 @@ bool holds(const HXLayer& layer, const std::string& name, hx::Vec2 point) {
     return node != nullptr && node->getBoundingBox().containsPoint(point);
 }
 
-int nearestOf(const HXLayer& layer, const std::vector<std::string>& names, hx::Vec2 point, float bound) {
+int nearestHit(const HXLayer& layer, const std::vector<std::string>& names, hx::Vec2 point, float bound) {
     int nearest = -1;
     float nearestDistance = bound;
     for (std::size_t index = 0; index < names.size(); ++index) {
@@ -177,25 +187,33 @@ int nearestOf(const HXLayer& layer, const std::vector<std::string>& names, hx::V
     return nearest;
 }
 
+bool isShown(const HXLayer& layer, const std::string& name) {
+    const HXObject* record = pieceRecord(layer, name);
+    return record != nullptr && record->shown;
+}
+
+void showPiece(const HXLayer& layer, const std::string& name, float seconds) {
+    if (hx::Node* node = piece(layer, name)) {
+        node->runAction(hx::FadeTo::create(seconds, kOpaque));
+    }
+    if (HXObject* record = pieceRecord(layer, name)) {
+        record->shown = true;
+    }
+}
+
+void fadePiece(const HXLayer& layer, const std::string& name, uint8_t opacity, float seconds) {
+    if (hx::Node* node = piece(layer, name)) {
+        node->stopAllActions();
+        node->runAction(hx::FadeTo::create(seconds, opacity));
+    }
+}
+
 void hidePiece(const HXLayer& layer, const std::string& name) {
     if (hx::Node* node = piece(layer, name)) {
         node->setOpacity(0);
     }
     if (HXObject* record = pieceRecord(layer, name)) {
         record->shown = false;
-    }
-}
-
-void fadePiece(hx::Node* piece, float seconds, uint8_t opacity) {
-    if (piece != nullptr) {
-        piece->runAction(hx::FadeTo::create(seconds, opacity));
-    }
-}
-
-void revealPiece(const HXLayer& layer, const std::string& name, float seconds) {
-    fadePiece(piece(layer, name), seconds, kOpaque);
-    if (HXObject* record = pieceRecord(layer, name)) {
-        record->shown = true;
     }
 }
 

@@ -72,6 +72,20 @@ void finish(HXLayer& layer, const std::string& scriptName, Completion completion
 // A puff: the piece scales to `low`, back to `high`, endlessly.
 void startPulse(hx::Node* piece, float low, float high, float halfSeconds);
 
+// Among `names`, the index of the first piece whose bounding box contains `point` (board space), or
+// -1; missing names are skipped. For pieces a rule narrows down first (only those still on the board).
+[[nodiscard]] int firstHit(const HXLayer& layer, const std::vector<std::string>& names, hx::Vec2 point);
+// ... the index of the one whose position is nearest to `point`, closer than `bound`; ties keep the first.
+[[nodiscard]] int nearestHit(const HXLayer& layer, const std::vector<std::string>& names, hx::Vec2 point, float bound);
+
+// The piece's shown flag; false for a name the location lacks.
+[[nodiscard]] bool isShown(const HXLayer& layer, const std::string& name);
+// Fades a piece in and sets its shown flag: the counterpart of `removePiece`.
+void showPiece(const HXLayer& layer, const std::string& name, float seconds = 0.3f);
+// Stops whatever the piece is doing (a blink, a pending fade) and fades it to `opacity`; the flags
+// stay as they are. The skips put their pieces in place this way.
+void fadePiece(const HXLayer& layer, const std::string& name, uint8_t opacity, float seconds = 0.3f);
+
 // What every minigame's `create` does: a fresh object with its members zeroed, built by its
 // `initMinigame` (given `arguments`, the location name for the classes made by name), handed to
 // the reference counting.
@@ -85,15 +99,7 @@ Minigame* create(Arguments&&... arguments) {
 
 // The piece exists and its bounding box (in its parent's space) contains `point`.
 [[nodiscard]] bool holds(const HXLayer& layer, const std::string& name, hx::Vec2 point);
-// Among the pieces `names` whose bounding box contains `point`: the index of the one whose
-// position is nearest, closer than `bound` (ties keep the earlier one), or -1 when none does.
-[[nodiscard]] int nearestOf(const HXLayer& layer, const std::vector<std::string>& names, hx::Vec2 point, float bound);
 // At once: the piece is transparent and its shown flag clear (pieces that start off the board).
 void hidePiece(const HXLayer& layer, const std::string& name);
-
-// Fades the piece to `opacity` in `seconds`, leaving its flags alone.
-void fadePiece(hx::Node* piece, float seconds, uint8_t opacity);
-// Sets the piece's shown flag and fades it in: a piece put in its place stays there after leaving.
-void revealPiece(const HXLayer& layer, const std::string& name, float seconds = 0.3f);
 
 }  // namespace MinigameKit

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "game/minigames/HXMinigameAltar.h"
-#include "tests/game/minigames/MinigameTapFixture.h"
+#include "tests/game/minigames/MinigameTestFixture.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ protected:
 
     // Presses white key n the way a player does: in the middle of its box, then waits the press out.
     void press(int whiteKey) {
-        tapIn("clav" + std::to_string(whiteKey));
+        tapIn(hx::test::numberedName("clav", whiteKey));
         advance(0.65f);
     }
 
@@ -102,7 +103,7 @@ protected:
         std::vector<std::string> notes;
         notes.reserve(keys.size());
         for (int key : keys) {
-            notes.push_back("w" + std::to_string(key));
+            notes.push_back(hx::test::numberedName("w", key));
         }
         return notes;
     }

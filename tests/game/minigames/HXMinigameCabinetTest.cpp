@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "game/minigames/HXMinigameCabinet.h"
-#include "game/state/HXGameManager.h"
 #include "tests/game/minigames/MinigameTestFixture.h"
 #include "tests/support/TestNames.h"
 
@@ -73,23 +72,15 @@ protected:
         addAtlas("cabinet", {{"board", 1200, 260}, {"piece", 70, 70}, {"cell", 80, 80}, {"knight", 60, 60}});
     }
 
-    // Enters the cabinet with only `board` on screen ("" for neither).
-    HXMinigameCabinet* enterCabinet(const std::string& board = "background_box") {
-        cabinet_ = enterMinigame<HXMinigameCabinet>("cabinet", cabinetScene());
-        showOnly(board);
-        return cabinet_;
-    }
-
-    HXMinigameCabinet* reenterCabinet(const std::string& board = "background_box") {
-        cabinet_ = reenter<HXMinigameCabinet>("cabinet");
-        showOnly(board);
-        return cabinet_;
-    }
-
-    // Leaves and forgets what was saved, so that the next case starts untouched.
-    void startAfresh() {
-        leave();
-        HXGameManager::sharedGameManager()->clearProfile();
+    // Enters the cabinet with only `board` on screen ("" for neither), and so again on `revisit`
+    // and `startOver`.
+    void enterCabinet(const std::string& board = "background_box") {
+        board_ = board;
+        openPuzzle = [this] {
+            cabinet_ = enterMinigame<HXMinigameCabinet>("cabinet", cabinetScene());
+            showOnly(board_);
+        };
+        openPuzzle();
     }
 
     void showOnly(const std::string& board) {
@@ -118,6 +109,7 @@ protected:
     }
 
     HXMinigameCabinet* cabinet_ = nullptr;
+    std::string board_;
 };
 
 TEST_F(CabinetTest, StartsWithTheKnightsInTheCornersAndNothingSelected) {
@@ -164,9 +156,9 @@ TEST_F(CabinetTest, RefusedTapsChangeNothingAndBlockNothing) {
         {"a place with nothing picked", 0, placeName(4)},   {"a placed piece", 0, pieceName(2)},
         {"a knight while the box is open", 0, cellName(1)},
     };
+    enterCabinet();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        enterCabinet();
         place(2);
         if (c.selected != 0) {
             tapAndWait(pieceName(c.selected));
@@ -179,7 +171,7 @@ TEST_F(CabinetTest, RefusedTapsChangeNothingAndBlockNothing) {
             EXPECT_EQ(object(*cabinet_, placeName(piece)).shown, piece == 2) << piece;
             EXPECT_EQ(object(*cabinet_, pieceName(piece)).shown, piece != 2) << piece;
         }
-        startAfresh();
+        startOver();
     }
 }
 
@@ -190,7 +182,7 @@ TEST_F(CabinetTest, PlacedPiecesStayPlacedAfterLeaving) {
     }
     EXPECT_EQ(node(*cabinet_, placeName(8)).getOpacity(), 255);
     EXPECT_EQ(node(*cabinet_, pieceName(8)).getOpacity(), 0);
-    reenterCabinet();
+    revisit();
     for (int piece = 1; piece <= HXMinigameCabinet::kPieces; ++piece) {
         const bool placed = piece <= 8;
         EXPECT_EQ(object(*cabinet_, placeName(piece)).shown, placed) << piece;
@@ -214,7 +206,7 @@ TEST_F(CabinetTest, TheBoxWinsHalfASecondAfterItsLastPiece) {
     EXPECT_EQ(variable("box_wins"), 1);
     EXPECT_FALSE(cabinet_->minigameComplete);
     // The finished box still on screen wins again at set-up and on "start_minigame": its script hides it.
-    reenterCabinet();
+    revisit();
     EXPECT_EQ(variable("box_wins"), 2);
     cabinet_->startMinigame();
     EXPECT_EQ(variable("box_wins"), 3);
@@ -251,9 +243,9 @@ TEST_F(CabinetTest, AKnightJumpsToAMarkedCellOnly) {
         {"an unmarked cell", 1, 2, false},
         {"no knight picked", 0, 6, false},
     };
+    enterCabinet("background_knight");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        enterCabinet("background_knight");
         if (c.selectedCell != 0) {
             tapAndWait(cellName(c.selectedCell), 0.35f);
         }
@@ -263,7 +255,7 @@ TEST_F(CabinetTest, AKnightJumpsToAMarkedCellOnly) {
         if (!c.moves) {
             EXPECT_EQ(cabinet_->knightOnCell, kStartCells);
             EXPECT_EQ(cabinet_->selectedKnight, c.selectedCell == 0 ? 0 : 1);
-            startAfresh();
+            startOver();
             continue;
         }
         EXPECT_EQ(cabinet_->knightOnCell.at(1), 0);
@@ -275,7 +267,7 @@ TEST_F(CabinetTest, AKnightJumpsToAMarkedCellOnly) {
         for (int cell = 1; cell <= HXMinigameCabinet::kCells; ++cell) {
             EXPECT_EQ(node(*cabinet_, cellName(cell)).getOpacity(), 0) << cell;
         }
-        startAfresh();
+        startOver();
     }
 }
 
@@ -307,7 +299,7 @@ TEST_F(CabinetTest, TheKnightsWinOnceTheColoursHaveChangedSides) {
     EXPECT_EQ(variable("knight_wins"), 1);
     EXPECT_FALSE(cabinet_->minigameComplete);
     // The knights start in their corners again on the next visit.
-    reenterCabinet("background_knight");
+    revisit();
     EXPECT_EQ(cabinet_->knightOnCell, kStartCells);
     EXPECT_EQ(variable("knight_wins"), 1);
 }
@@ -374,10 +366,11 @@ TEST_F(CabinetTest, TheSkipFinishesTheBoardOnScreen) {
         {"knights, a knight picked", "background_knight", true, 0, 1},
         {"neither", "", false, 0, 0},
     };
+    enterCabinet();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        enterCabinet(c.board);
         place(2);
+        showOnly(c.board);
         if (c.picked) {
             tapAndWait(c.board == "background_box" ? pieceName(5) : cellName(3), 0.35f);
         }
@@ -400,7 +393,7 @@ TEST_F(CabinetTest, TheSkipFinishesTheBoardOnScreen) {
             EXPECT_FALSE(blinking("knight_white_2"));
             EXPECT_EQ(cabinet_->knightOnCell, kStartCells);
         }
-        startAfresh();
+        startOver();
     }
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/minigames/HXMinigamePortrait.h"
-#include "tests/game/minigames/MinigameTapFixture.h"
+#include "tests/game/minigames/MinigameTestFixture.h"
 
 namespace {
 

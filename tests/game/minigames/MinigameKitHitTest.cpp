@@ -49,7 +49,7 @@ TEST_F(MinigameKitHitTest, NearestOfTakesTheNearestPositionAmongTheBoxesThatHold
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(MinigameKit::nearestOf(*layer_, c.names, c.point, c.bound), c.expected);
+        EXPECT_EQ(MinigameKit::nearestHit(*layer_, c.names, c.point, c.bound), c.expected);
     }
     EXPECT_TRUE(MinigameKit::holds(*layer_, "narrow", onWide(30, 50)));
     EXPECT_FALSE(MinigameKit::holds(*layer_, "missing", onWide(30, 50)));

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Scene.h"
 #include "game/flow/HXMinigameRegistry.h"
+#include "game/minigames/HXMinigameLians.h"
+#include "game/minigames/HXMinigamePicture.h"
 #include "game/minigames/HXMinigameRock.h"
 #include "game/minigames/MinigameKit.h"
 #include "tests/game/minigames/MinigameTestFixture.h"
@@ -79,21 +83,6 @@ TEST_F(MinigameKitTest, RemovingAPieceFadesItAndClearsItsShownFlag) {
     MinigameKit::removePiece(*layer_, "p_9");
 }
 
-TEST_F(MinigameKitTest, RevealingAPieceFadesItInAndSetsItsShownFlag) {
-    MinigameKit::hidePiece(*layer_, "p_1");
-    MinigameKit::revealPiece(*layer_, "p_1");
-    EXPECT_TRUE(object(*layer_, "p_1").shown);
-    advance(0.35f);
-    EXPECT_TRUE(MinigameKit::isPresent(*layer_, "p_1"));
-    // A plain fade leaves the flags alone.
-    MinigameKit::fadePiece(&node(*layer_, "p_2"), 0.3f, 0);
-    advance(0.35f);
-    EXPECT_EQ(node(*layer_, "p_2").getOpacity(), 0);
-    EXPECT_TRUE(object(*layer_, "p_2").shown);
-    MinigameKit::revealPiece(*layer_, "p_9");
-    MinigameKit::fadePiece(nullptr, 0.3f, 0);
-}
-
 TEST_F(MinigameKitTest, BlinkRunsUntilStoppedThenFadesBack) {
     hx::Node& piece = node(*layer_, "p_3");
     MinigameKit::startBlink(&piece);
@@ -125,6 +114,44 @@ TEST_F(MinigameKitTest, TheWinTestWaitsForTheMove) {
     EXPECT_EQ(tests, 0);
     advance(0.1f);
     EXPECT_EQ(tests, 1);
+}
+
+TEST_F(MinigameKitTest, HitsOverANameListSkipMissingNamesAndSayWhenNoneIsHit) {
+    const hx::Vec2 shared = onBoard(225, 225);
+    const std::vector<std::string> names = {"p_9", "p_1", "p_2"};
+    EXPECT_EQ(MinigameKit::firstHit(*layer_, names, shared), 1);
+    EXPECT_EQ(MinigameKit::nearestHit(*layer_, names, shared, screenSize.width), 2);
+    EXPECT_EQ(MinigameKit::firstHit(*layer_, {"p_2", "p_1"}, shared), 0);
+    EXPECT_EQ(MinigameKit::nearestHit(*layer_, {"twin_a", "twin_b"}, onBoard(340, 340), screenSize.width), 0);
+    for (const std::vector<std::string>& missed : {std::vector<std::string>{"p_3"}, std::vector<std::string>{}}) {
+        EXPECT_EQ(MinigameKit::firstHit(*layer_, missed, shared), -1);
+        EXPECT_EQ(MinigameKit::nearestHit(*layer_, missed, shared, screenSize.width), -1);
+    }
+}
+
+TEST_F(MinigameKitTest, ShowingAPieceFadesItInAndSetsItsShownFlag) {
+    object(*layer_, "p_1").shown = false;
+    node(*layer_, "p_1").setOpacity(0);
+    EXPECT_FALSE(MinigameKit::isShown(*layer_, "p_1"));
+    MinigameKit::showPiece(*layer_, "p_1");
+    EXPECT_TRUE(MinigameKit::isShown(*layer_, "p_1"));
+    advance(0.35f);
+    EXPECT_EQ(node(*layer_, "p_1").getOpacity(), 255);
+    // A name the location lacks is never shown and changes nothing.
+    MinigameKit::showPiece(*layer_, "p_9");
+    EXPECT_FALSE(MinigameKit::isShown(*layer_, "p_9"));
+}
+
+TEST_F(MinigameKitTest, FadingAPieceStopsItsBlinkAndKeepsItsFlags) {
+    hx::Node& piece = node(*layer_, "p_3");
+    MinigameKit::startBlink(&piece);
+    advance(0.3f);
+    MinigameKit::fadePiece(*layer_, "p_3", 0);
+    advance(1.2f);
+    EXPECT_EQ(piece.getOpacity(), 0);
+    EXPECT_EQ(piece.getNumberOfRunningActions(), 0u);
+    EXPECT_TRUE(MinigameKit::isShown(*layer_, "p_3"));
+    MinigameKit::fadePiece(*layer_, "p_9", 0);
 }
 
 // --- the registry and the scene a minigame lives in ---
@@ -169,6 +196,31 @@ TEST_F(MinigameKitTest, TheRegistryReportsTheBoardOfItsOwnClassOnly) {
     EXPECT_EQ(board["placeOfFlower"].size(), 13u);
     EXPECT_EQ(board["freePlace"], 0);
     rock->hud = nullptr;
+}
+
+TEST_F(MinigameKitTest, TheClassesMadeByNameAreBuiltWithTheirLocationsName) {
+    struct Case {
+        const char* location;
+        std::function<bool(const HXLayer*)> isItsClass;
+    };
+    const Case cases[] = {
+        {"den", [](const HXLayer* layer) { return dynamic_cast<const HXMinigameLians*>(layer) != nullptr; }},
+        {"house", [](const HXLayer* layer) { return dynamic_cast<const HXMinigamePicture*>(layer) != nullptr; }},
+    };
+    HXMinigameRegistry::resetShared();
+    for (const Case& c : cases) {
+        writeScene(c.location, "<scene type=\"minigame\"/>");
+        // As the loader does: the name it passes is the next scene's.
+        nextScene = c.location;
+        hx::RefPtr<hx::Scene> scene(HXMinigameRegistry::shared().createScene(c.location));
+        ASSERT_NE(scene, nullptr) << c.location;
+        auto* built = dynamic_cast<HXLayer*>(scene->getChildByTag(HXLayer::kTag));
+        ASSERT_NE(built, nullptr) << c.location;
+        EXPECT_TRUE(c.isItsClass(built)) << c.location;
+        EXPECT_EQ(built->locationName, c.location);
+        EXPECT_FALSE(HXMinigameRegistry::shared().boardOf(*built).is_null()) << c.location;
+        built->hud = nullptr;
+    }
 }
 
 }  // namespace

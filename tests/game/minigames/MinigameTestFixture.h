@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,14 @@ inline std::string spriteXml(const std::string& frame, const std::string& name, 
 
 // A puzzle class played through taps: its location written by the test, built by the class's own
 // `create` (as the loader does for the location's name), handed a recording HUD and entered.
+// A state a case of a table test starts from: `reach` plays it from the untouched puzzle.
+struct PuzzleState {
+    const char* what;
+    std::function<void()> reach;
+};
+
+// A puzzle built by its class from a small description written by the test, entered with a
+// recording HUD as the loader's scene would, and played through taps on the screen.
 class MinigameTest : public LayerInteractionTest {
 protected:
     void TearDown() override {
@@ -88,6 +98,29 @@ protected:
         hx::AutoreleasePool::shared().drain();
     }
 
+    // Leaves and comes back through `openPuzzle` (set by the test): the puzzle restores what it saved.
+    void revisit() {
+        leave();
+        openPuzzle();
+    }
+
+    // Leaves, forgets what every location saved and comes back through `openPuzzle` to an untouched puzzle.
+    void startOver() {
+        leave();
+        HXGameManager::sharedGameManager()->clearProfile();
+        openPuzzle();
+    }
+
+    // Runs `check` from each state in turn, starting over after each.
+    void fromEachState(const std::vector<PuzzleState>& states, const std::function<void()>& check) {
+        for (const PuzzleState& state : states) {
+            SCOPED_TRACE(state.what);
+            state.reach();
+            check();
+            startOver();
+        }
+    }
+
     // How many effects have played so far (the recording engine keeps the last 50).
     static std::size_t effectsPlayed() { return hx::AudioEngine::shared().snapshot().played.size(); }
 
@@ -105,4 +138,51 @@ protected:
     }
 
     hx::RefPtr<HXLayer> minigame_;
+    // How the test enters its puzzle, for `revisit` and `startOver`.
+    std::function<void()> openPuzzle;
+};
+
+// The same for one puzzle class, played with taps at points of its board rather than on the
+// screen: the taps go straight to the puzzle's handler, as the layer's tap routing hands them on.
+template <class Minigame>
+class MinigameTapTest : public MinigameTest {
+protected:
+    // Writes `xml` as the description of `location`, builds the class and enters it.
+    Minigame& enter(const std::string& location, const std::string& xml) {
+        return *enterMinigame<Minigame>(location, xml);
+    }
+
+    // Builds the class again from the description already written (and the state saved).
+    Minigame& reenter(const std::string& location) { return *MinigameTest::reenter<Minigame>(location); }
+
+    // Leaves the location and forgets everything played so far: the next case starts untouched.
+    void startAfresh() {
+        leave();
+        HXGameManager::sharedGameManager()->clearProfile();
+    }
+
+    [[nodiscard]] Minigame& game() const { return *static_cast<Minigame*>(minigame_.get()); }
+
+    // A tap at the point of the board's space (the space of the pieces' parent).
+    void tapOnBoard(const std::string& someNode, hx::Vec2 onBoard) const {
+        const hx::Node* parent = node(game(), someNode).getParent();
+        game().processMinigameWithTouch(parent == nullptr ? onBoard : parent->convertToWorldSpace(onBoard));
+    }
+
+    // A tap inside the node's bounding box: (0, 0) its lower left corner, (1, 1) its upper right.
+    void tapIn(const std::string& name, float across = 0.5f, float up = 0.5f) const {
+        const hx::Rect box = node(game(), name).getBoundingBox();
+        tapOnBoard(name, {box.origin.x + across * box.size.width, box.origin.y + up * box.size.height});
+    }
+
+    void runScript(const std::string& script) const { game().runScript(script); }
+
+    // The sounds asked for so far, by file name without folder and extension ("w8", "stop").
+    [[nodiscard]] static std::vector<std::string> played() {
+        std::vector<std::string> names;
+        for (const std::string& file : hx::AudioEngine::shared().snapshot().played) {
+            names.push_back(std::filesystem::path(file).stem().string());
+        }
+        return names;
+    }
 };
