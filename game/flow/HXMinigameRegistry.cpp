@@ -14,6 +14,7 @@
 #include "game/minigames/HXMinigamePortrait.h"
 #include "game/minigames/HXMinigamePower.h"
 #include "game/minigames/HXMinigamePowerNew.h"
+#include "game/minigames/HXMinigameRadio.h"
 #include "game/minigames/HXMinigameRock.h"
 #include "game/minigames/HXMinigameRotate.h"
 #include "game/minigames/HXMinigameStones.h"
@@ -67,6 +68,7 @@ void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltIn<HXMinigameStones>(MinigameType::Stones);
     addBuiltInByName<HXMinigameLians>(MinigameType::Lians);
     addBuiltInByName<HXMinigamePicture>(MinigameType::Picture);
+    addBuiltIn<HXMinigameRadio>(MinigameType::Radio);
     addBuiltIn<HXMinigameCabinet>(MinigameType::Cabinet);
 }
 

@@ -6,7 +6,6 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/EaseInOut.h"
 #include "engine/actions/FadeTo.h"
-#include "engine/actions/MoveTo.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/nodes/Node.h"
@@ -81,25 +80,6 @@ void fadeGem(hx::Node* gem, bool lit, float duration) {
     }
 }
 
-// A flask or a frog fades out and back in; a frog moves while it is invisible.
-void flash(hx::Node* node, float half, hx::Vec2* moveTo) {
-    if (node == nullptr) {
-        return;
-    }
-    if (half == 0) {
-        if (moveTo != nullptr) {
-            node->setPosition(*moveTo);
-        }
-        return;
-    }
-    if (moveTo == nullptr) {
-        node->runAction(hx::Sequence::create(hx::FadeTo::create(half, 0), hx::FadeTo::create(half, kOpaque)));
-        return;
-    }
-    node->runAction(hx::Sequence::create(hx::FadeTo::create(half, 0), hx::MoveTo::create(0, *moveTo),
-                                         hx::FadeTo::create(half, kOpaque)));
-}
-
 }  // namespace
 
 HXMinigameKunst* HXMinigameKunst::create() {
@@ -157,13 +137,15 @@ void HXMinigameKunst::swapFrogs(int first, int second, float duration) {
         if (hx::Node* sprite = MinigameKit::piece(*this, MinigameKit::pieceName(kFrogStem, frog))) {
             sprite->stopAllActions();
         }
-        flash(MinigameKit::piece(*this, MinigameKit::pieceName(kFlaskStem, flaskOfFrog.at(frog))), half, nullptr);
+        // The flask flashes where it stands.
+        if (hx::Node* flask = MinigameKit::piece(*this, MinigameKit::pieceName(kFlaskStem, flaskOfFrog.at(frog)))) {
+            MinigameKit::reappearAt(flask, half, flask->getPosition(), kOpaque);
+        }
     }
     if (firstFrog != nullptr && secondFrog != nullptr) {
-        hx::Vec2 firstPosition = firstFrog->getPosition();
-        hx::Vec2 secondPosition = secondFrog->getPosition();
-        flash(firstFrog, half, &secondPosition);
-        flash(secondFrog, half, &firstPosition);
+        const hx::Vec2 firstPosition = firstFrog->getPosition();
+        MinigameKit::reappearAt(firstFrog, half, secondFrog->getPosition(), kOpaque);
+        MinigameKit::reappearAt(secondFrog, half, firstPosition, kOpaque);
     }
     std::swap(flaskOfFrog.at(first), flaskOfFrog.at(second));
 }

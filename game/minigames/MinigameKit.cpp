@@ -217,4 +217,17 @@ void hidePiece(const HXLayer& layer, const std::string& name) {
     }
 }
 
+void reappearAt(hx::Node* piece, float halfSeconds, hx::Vec2 target, uint8_t opacity) {
+    if (piece == nullptr) {
+        return;
+    }
+    if (halfSeconds == 0) {
+        piece->setPosition(target);
+        piece->setOpacity(opacity);
+        return;
+    }
+    piece->runAction(hx::Sequence::create(hx::FadeTo::create(halfSeconds, 0), hx::MoveTo::create(0, target),
+                                          hx::FadeTo::create(halfSeconds, opacity)));
+}
+
 }  // namespace MinigameKit

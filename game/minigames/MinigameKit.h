@@ -102,4 +102,8 @@ Minigame* create(Arguments&&... arguments) {
 // At once: the piece is transparent and its shown flag clear (pieces that start off the board).
 void hidePiece(const HXLayer& layer, const std::string& name);
 
+// One side of a swap: the piece fades out, jumps to `target` (its parent's space) and fades in to
+// `opacity`, each fade taking `halfSeconds`; at once when `halfSeconds` is 0.
+void reappearAt(hx::Node* piece, float halfSeconds, hx::Vec2 target, uint8_t opacity);
+
 }  // namespace MinigameKit

@@ -154,6 +154,25 @@ TEST_F(MinigameKitTest, FadingAPieceStopsItsBlinkAndKeepsItsFlags) {
     MinigameKit::fadePiece(*layer_, "p_9", 0);
 }
 
+TEST_F(MinigameKitTest, AReappearingPieceJumpsWhileItIsOutOfSight) {
+    hx::Node& piece = node(*layer_, "p_3");
+    const hx::Vec2 target = node(*layer_, "p_1").getPosition();
+    MinigameKit::reappearAt(&piece, 0.25f, target, 100);
+    advance(0.2f);
+    EXPECT_NE(piece.getPosition().x, target.x);
+    advance(0.1f);
+    EXPECT_FLOAT_EQ(piece.getPosition().x, target.x);
+    EXPECT_LT(piece.getOpacity(), 100);
+    advance(0.25f);
+    EXPECT_EQ(piece.getOpacity(), 100);
+    // At once: the place and the look, with nothing left running.
+    MinigameKit::reappearAt(&piece, 0, node(*layer_, "p_2").getPosition(), 255);
+    EXPECT_FLOAT_EQ(piece.getPosition().y, node(*layer_, "p_2").getPosition().y);
+    EXPECT_EQ(piece.getOpacity(), 255);
+    EXPECT_EQ(piece.getNumberOfRunningActions(), 0u);
+    MinigameKit::reappearAt(nullptr, 0.25f, target, 255);
+}
+
 // --- the registry and the scene a minigame lives in ---
 
 // A puzzle that notes whether the HUD was there while it built its board.
