@@ -4,6 +4,7 @@
 
 #include "game/minigames/HXMinigameAltar.h"
 #include "game/minigames/HXMinigameBricks.h"
+#include "game/minigames/HXMinigameCabinet.h"
 #include "game/minigames/HXMinigameKunst.h"
 #include "game/minigames/HXMinigameLians.h"
 #include "game/minigames/HXMinigameLift.h"
@@ -70,6 +71,7 @@ void HXMinigameRegistry::registerBuiltInMinigames() {
     addBuiltInByName<HXMinigamePicture>(MinigameType::Picture);
     addBuiltIn<HXMinigameRadio>(MinigameType::Radio);
     addBuiltIn<HXMinigameRiver>(MinigameType::River);
+    addBuiltIn<HXMinigameCabinet>(MinigameType::Cabinet);
 }
 
 HXMinigameRegistry& HXMinigameRegistry::shared() {
