@@ -228,19 +228,21 @@ void reappearAt(hx::Node* piece, float halfSeconds, hx::Vec2 target, uint8_t opa
     }
     piece->runAction(hx::Sequence::create(hx::FadeTo::create(halfSeconds, 0), hx::MoveTo::create(0, target),
                                           hx::FadeTo::create(halfSeconds, opacity)));
-    void swapPositions(hx::Node * first, hx::Node * second, float seconds) {
-        if (first == nullptr || second == nullptr) {
-            return;
-        }
-        const hx::Vec2 firstPosition = first->getPosition();
-        const hx::Vec2 secondPosition = second->getPosition();
-        if (seconds == 0) {
-            first->setPosition(secondPosition);
-            second->setPosition(firstPosition);
-            return;
-        }
-        first->runAction(hx::MoveTo::create(seconds, secondPosition));
-        second->runAction(hx::MoveTo::create(seconds, firstPosition));
+}
+
+void swapPositions(hx::Node* first, hx::Node* second, float seconds) {
+    if (first == nullptr || second == nullptr) {
+        return;
     }
+    const hx::Vec2 firstPosition = first->getPosition();
+    const hx::Vec2 secondPosition = second->getPosition();
+    if (seconds == 0) {
+        first->setPosition(secondPosition);
+        second->setPosition(firstPosition);
+        return;
+    }
+    first->runAction(hx::MoveTo::create(seconds, secondPosition));
+    second->runAction(hx::MoveTo::create(seconds, firstPosition));
+}
 
 }  // namespace MinigameKit

@@ -240,27 +240,29 @@ TEST_F(MinigameKitTest, TheClassesMadeByNameAreBuiltWithTheirLocationsName) {
         EXPECT_FALSE(HXMinigameRegistry::shared().boardOf(*built).is_null()) << c.location;
         built->hud = nullptr;
     }
-    TEST_F(MinigameKitTest, SwappedPiecesTradePlacesAtOnceOrWhenTheMoveIsOver) {
-        hx::Node& first = node(*layer_, "p_1");
-        hx::Node& second = node(*layer_, "p_3");
-        const hx::Vec2 firstWas = first.getPosition();
-        const hx::Vec2 secondWas = second.getPosition();
-        MinigameKit::swapPositions(&first, &second, 0.5f);
-        advance(0.25f);
-        EXPECT_GT(first.getPositionX(), firstWas.x);
-        EXPECT_LT(first.getPositionX(), secondWas.x);
-        advance(0.3f);
-        EXPECT_FLOAT_EQ(first.getPositionX(), secondWas.x);
-        EXPECT_FLOAT_EQ(second.getPositionY(), firstWas.y);
-        // At once, twice in one frame: back where they started.
-        MinigameKit::swapPositions(&first, &second, 0);
-        EXPECT_FLOAT_EQ(first.getPositionX(), firstWas.x);
-        MinigameKit::swapPositions(&first, &second, 0);
-        MinigameKit::swapPositions(&first, &second, 0);
-        EXPECT_FLOAT_EQ(second.getPositionY(), secondWas.y);
-        // A missing piece moves nothing.
-        MinigameKit::swapPositions(&first, nullptr, 0);
-        EXPECT_FLOAT_EQ(first.getPositionX(), firstWas.x);
-    }
+}
+
+TEST_F(MinigameKitTest, SwappedPiecesTradePlacesAtOnceOrWhenTheMoveIsOver) {
+    hx::Node& first = node(*layer_, "p_1");
+    hx::Node& second = node(*layer_, "p_3");
+    const hx::Vec2 firstWas = first.getPosition();
+    const hx::Vec2 secondWas = second.getPosition();
+    MinigameKit::swapPositions(&first, &second, 0.5f);
+    advance(0.25f);
+    EXPECT_GT(first.getPositionX(), firstWas.x);
+    EXPECT_LT(first.getPositionX(), secondWas.x);
+    advance(0.3f);
+    EXPECT_FLOAT_EQ(first.getPositionX(), secondWas.x);
+    EXPECT_FLOAT_EQ(second.getPositionY(), firstWas.y);
+    // At once, twice in one frame: back where they started.
+    MinigameKit::swapPositions(&first, &second, 0);
+    EXPECT_FLOAT_EQ(first.getPositionX(), firstWas.x);
+    MinigameKit::swapPositions(&first, &second, 0);
+    MinigameKit::swapPositions(&first, &second, 0);
+    EXPECT_FLOAT_EQ(second.getPositionY(), secondWas.y);
+    // A missing piece moves nothing.
+    MinigameKit::swapPositions(&first, nullptr, 0);
+    EXPECT_FLOAT_EQ(first.getPositionX(), firstWas.x);
+}
 
 }  // namespace
