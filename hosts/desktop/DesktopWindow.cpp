@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/MessageBox.h"
+#include "hosts/desktop/InspectorRenderer.h"
 #include "hosts/desktop/Player.h"
 
 namespace hx::desktop {
@@ -59,7 +60,8 @@ Vec2 DesktopWindow::toPoints(int x, int y) const {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    const float sx = width > 0 ? sizeInPoints_.width / static_cast<float>(width) : 1;
+    const float frameWidth = panelShown_ ? InspectorRenderer::widened(sizeInPoints_).width : sizeInPoints_.width;
+    const float sx = width > 0 ? frameWidth / static_cast<float>(width) : 1;
     const float sy = height > 0 ? sizeInPoints_.height / static_cast<float>(height) : 1;
     return {static_cast<float>(x) * sx, sizeInPoints_.height - static_cast<float>(y) * sy};
 }
@@ -103,6 +105,22 @@ void DesktopWindow::handleFocus(bool gained, Player& player) {
     player.enterBackground();
 }
 
+void DesktopWindow::fitInspector(bool shown) {
+    panelShown_ = shown;
+    const Size frame = shown ? InspectorRenderer::widened(sizeInPoints_) : sizeInPoints_;
+    SDL_SetWindowSize(window_, static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
+}
+
+void DesktopWindow::handleAuthoringKey(int key, Player& player) {
+    if (key == SDLK_F2) {
+        Inspector& inspector = player.inspector();
+        inspector.setEnabled(!inspector.isEnabled());
+        fitInspector(inspector.isEnabled());
+    } else if (key == SDLK_F5) {
+        player.reload();
+    }
+}
+
 void DesktopWindow::handleInput(const SDL_Event& event, Player& player) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -112,6 +130,9 @@ void DesktopWindow::handleInput(const SDL_Event& event, Player& player) {
             }
             const Vec2 point = toPoints(event.button.x, event.button.y);
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (down && !inGame(point)) {
+                break;  // a click on the inspector's panel
+            }
             if (event.button.button == SDL_BUTTON_LEFT) {
                 deliverAll(player, down ? mapper_.leftDown(point) : mapper_.leftUp(point));
             } else if (event.button.button == SDL_BUTTON_RIGHT) {
@@ -121,7 +142,11 @@ void DesktopWindow::handleInput(const SDL_Event& event, Player& player) {
         }
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                deliverAll(player, mapper_.motion(toPoints(event.motion.x, event.motion.y)));
+                const Vec2 point = toPoints(event.motion.x, event.motion.y);
+                if (inGame(point)) {
+                    player.inspector().setPointer(point);
+                }
+                deliverAll(player, mapper_.motion(point));
             }
             break;
         case SDL_MOUSEWHEEL:
@@ -131,9 +156,13 @@ void DesktopWindow::handleInput(const SDL_Event& event, Player& player) {
             }
             break;
         case SDL_KEYDOWN:
-            if (event.key.repeat == 0 &&
-                (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE)) {
+            if (event.key.repeat != 0) {
+                break;
+            }
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE) {
                 player.deliverBack();
+            } else {
+                handleAuthoringKey(event.key.keysym.sym, player);
             }
             break;
         case SDL_KEYUP:

@@ -38,6 +38,8 @@ public:
     // Runs real-time frames at the director's animation interval until the window is closed;
     // false (and logged) when the game failed with an exception.
     bool runInteractive(Player& player);
+    // Widens the window by the inspector's panel, or narrows it back.
+    void fitInspector(bool shown);
 
 private:
     DesktopWindow(SDL_Window* window, Size sizeInPoints);
@@ -45,12 +47,17 @@ private:
     void handleEvent(const SDL_Event& event, Player& player, Input input);
     void handleInput(const SDL_Event& event, Player& player);
     void handleFocus(bool gained, Player& player);
+    // The authoring keys: F2 the inspector, F5 the reload.
+    void handleAuthoringKey(int key, Player& player);
     [[nodiscard]] Vec2 toPoints(int x, int y) const;
+    // The point lies in the game's picture, not in the inspector's panel.
+    [[nodiscard]] bool inGame(Vec2 point) const { return point.x <= sizeInPoints_.width; }
 
     SDL_Window* window_;
     Size sizeInPoints_;
     MouseGestureMapper mapper_;
     double lastPace_ = 0;
+    bool panelShown_ = false;
 };
 
 }  // namespace hx::desktop

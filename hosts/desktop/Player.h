@@ -10,6 +10,8 @@
 #include "engine/backends/render/Renderer.h"
 #include "engine/base/Geometry.h"
 #include "hosts/desktop/FrameStats.h"
+#include "hosts/desktop/Inspector.h"
+#include "hosts/desktop/LiveReload.h"
 #include "hosts/desktop/PlayerOptions.h"
 #include "hosts/desktop/TouchEvent.h"
 
@@ -46,6 +48,9 @@ public:
     [[nodiscard]] const PlayerOptions& options() const { return options_; }
     [[nodiscard]] HXRecordingPlatformHost& host() { return *host_; }
     [[nodiscard]] FrameStats& frameStats() { return frameStats_; }
+    [[nodiscard]] Inspector& inspector() { return inspector_; }
+    // Rebuilds the running location from its description (see LiveReload); the fault when it could not.
+    std::optional<ReloadFault> reload() { return liveReload_.reload(); }
 
     // One frame of `delta` seconds; in headless runs the virtual clock advances first. While in
     // the background the frame loop is stopped: only the clock moves.
@@ -88,6 +93,8 @@ private:
     void timed(const std::function<void()>& work);
 
     PlayerOptions options_;
+    Inspector inspector_;
+    LiveReload liveReload_;
     PlayerBackends backends_;
     std::unique_ptr<HXRecordingPlatformHost> host_;
     FrameStats frameStats_;

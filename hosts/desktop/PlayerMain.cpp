@@ -88,6 +88,7 @@ int PlayerMain::runWindowed(const PlayerOptions& options, const std::string& scr
         return kExitFailure;
     }
     Player player(options, RendererFactory::create(options, window->sdlWindow()));
+    window->fitInspector(options.inspect);
     player.launch();
     if (options.script.empty()) {
         return window->runInteractive(player) ? kExitSuccess : kExitFailure;
