@@ -12,6 +12,7 @@
 #include "engine/runtime/MessageBox.h"
 #include "hosts/desktop/InspectorRenderer.h"
 #include "hosts/desktop/Player.h"
+#include "hosts/desktop/RecordedSession.h"
 
 namespace hx::desktop {
 
@@ -22,12 +23,6 @@ constexpr double kMaxFrameDelta = 0.25;
 
 double secondsNow() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
-void deliverAll(Player& player, const std::vector<TouchEvent>& events) {
-    for (const TouchEvent& event : events) {
-        player.deliverTouch(event);
-    }
 }
 
 }  // namespace
@@ -75,7 +70,7 @@ void DesktopWindow::pumpEvents(Player& player, Input input, double waitSeconds) 
         got = SDL_PollEvent(&event) != 0;
     }
     if (input == Input::all) {
-        deliverAll(player, mapper_.tick(secondsNow()));
+        deliver(player, mapper_.tick(secondsNow()));
     }
 }
 
@@ -96,13 +91,40 @@ void DesktopWindow::handleEvent(const SDL_Event& event, Player& player, Input in
     }
 }
 
+void DesktopWindow::deliver(Player& player, const std::vector<TouchEvent>& events) {
+    for (const TouchEvent& event : events) {
+        if (recording_ != nullptr) {
+            recording_->queue(event);
+        } else {
+            player.deliverTouch(event);
+        }
+    }
+}
+
+void DesktopWindow::deliverBack(Player& player) {
+    if (recording_ != nullptr) {
+        recording_->queue(RecordedSession::Back{});
+    } else {
+        player.deliverBack();
+    }
+}
+
 void DesktopWindow::handleFocus(bool gained, Player& player) {
     if (gained) {
-        player.enterForeground();
+        if (recording_ != nullptr) {
+            recording_->returnToForeground(secondsNow() - backgroundSince_);
+        } else {
+            player.enterForeground();
+        }
         return;
     }
-    deliverAll(player, mapper_.cancelAll());
-    player.enterBackground();
+    deliver(player, mapper_.cancelAll());
+    backgroundSince_ = secondsNow();
+    if (recording_ != nullptr) {
+        recording_->leaveForBackground();
+    } else {
+        player.enterBackground();
+    }
 }
 
 void DesktopWindow::fitInspector(bool shown) {
@@ -117,7 +139,11 @@ void DesktopWindow::handleAuthoringKey(int key, Player& player) {
         inspector.setEnabled(!inspector.isEnabled());
         fitInspector(inspector.isEnabled());
     } else if (key == SDLK_F5) {
-        player.reload();
+        if (recording_ != nullptr) {
+            recording_->queue(RecordedSession::Reload{});
+        } else {
+            player.reload();
+        }
     }
 }
 
@@ -134,9 +160,9 @@ void DesktopWindow::handleInput(const SDL_Event& event, Player& player) {
                 break;  // a click on the inspector's panel
             }
             if (event.button.button == SDL_BUTTON_LEFT) {
-                deliverAll(player, down ? mapper_.leftDown(point) : mapper_.leftUp(point));
+                deliver(player, down ? mapper_.leftDown(point) : mapper_.leftUp(point));
             } else if (event.button.button == SDL_BUTTON_RIGHT) {
-                deliverAll(player, down ? mapper_.rightDown(point) : mapper_.rightUp(point));
+                deliver(player, down ? mapper_.rightDown(point) : mapper_.rightUp(point));
             }
             break;
         }
@@ -146,13 +172,13 @@ void DesktopWindow::handleInput(const SDL_Event& event, Player& player) {
                 if (inGame(point)) {
                     player.inspector().setPointer(point);
                 }
-                deliverAll(player, mapper_.motion(point));
+                deliver(player, mapper_.motion(point));
             }
             break;
         case SDL_MOUSEWHEEL:
             if ((SDL_GetModState() & KMOD_CTRL) != 0) {
                 const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-                deliverAll(player, mapper_.ctrlWheel(steps, secondsNow()));
+                deliver(player, mapper_.ctrlWheel(steps, secondsNow()));
             }
             break;
         case SDL_KEYDOWN:
@@ -160,14 +186,14 @@ void DesktopWindow::handleInput(const SDL_Event& event, Player& player) {
                 break;
             }
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE) {
-                player.deliverBack();
+                deliverBack(player);
             } else {
                 handleAuthoringKey(event.key.keysym.sym, player);
             }
             break;
         case SDL_KEYUP:
             if (event.key.keysym.sym == SDLK_LCTRL || event.key.keysym.sym == SDLK_RCTRL) {
-                deliverAll(player, mapper_.ctrlReleased());
+                deliver(player, mapper_.ctrlReleased());
             }
             break;
         default:
@@ -193,13 +219,30 @@ bool DesktopWindow::runInteractive(Player& player) {
     });
     bool finished = true;
     try {
-        runFrames(player);
+        if (recording_ != nullptr) {
+            runRecordedFrames(player);
+        } else {
+            runFrames(player);
+        }
     } catch (const std::exception& e) {
         hx::logError("hxplay: the game failed: %s", e.what());
         finished = false;
     }
     hx::MessageBox::setPresenter(nullptr);
     return finished;
+}
+
+void DesktopWindow::runRecordedFrames(Player& player) {
+    while (!player.isQuitRequested() && !Director::shared().hasEnded()) {
+        if (player.isInBackground()) {
+            pumpEvents(player, Input::all, 0.1);
+            continue;
+        }
+        pumpEvents(player, Input::all);
+        recording_->step();
+        pace(Player::kFrameSeconds);
+    }
+    recording_->finish();
 }
 
 void DesktopWindow::runFrames(Player& player) {

@@ -86,7 +86,7 @@ Player::~Player() {
 }
 
 void Player::prepareClockAndRandom() const {
-    if (options_.headless) {
+    if (runsFixedFrames()) {
         Clock::shared().makeVirtual(options_.epoch);
     }
     Random::shared().seed(options_.seed.value_or(Clock::shared().wallSeconds()));
@@ -142,14 +142,14 @@ void Player::timed(const std::function<void()>& work) {
 }
 
 void Player::runFrame(double delta) {
-    if (options_.headless) {
+    if (runsFixedFrames()) {
         Clock::shared().advance(delta);
     }
     Director& director = Director::shared();
     if (inBackground_ || !director.isAnimating()) {
         return;
     }
-    if (options_.headless) {
+    if (runsFixedFrames()) {
         // On the virtual clock a decode takes no game time: whatever the worker was asked for
         // is ready by the next frame, so runs repeat exactly. The wait is outside the frame's
         // timed work, as on a device the engine thread keeps drawing while the worker decodes.
