@@ -46,6 +46,13 @@ std::string applyNonEmpty(std::string& field, const std::string& value, std::str
     return "";
 }
 
+// An option without a value: it turns its switch on.
+template <bool PlayerOptions::*flag>
+std::string applyFlag(PlayerOptions& options, const std::string& /*value*/) {
+    options.*flag = true;
+    return "";
+}
+
 std::optional<LogLevel> logLevelNamed(std::string_view name) {
     constexpr std::array<std::pair<std::string_view, LogLevel>, 4> kLevels{{{"none", LogLevel::none},
                                                                             {"error", LogLevel::error},
@@ -101,18 +108,10 @@ const std::array<OptionSpec, 15>& optionTable() {
              o.epoch = *epoch;
              return "";
          }},
-        {"--headless", false,
-         [](PlayerOptions& o, const std::string&) {
-             o.headless = true;
-             return std::string();
-         }},
+        {"--headless", false, applyFlag<&PlayerOptions::headless>},
         {"--script", true,
          [](PlayerOptions& o, const std::string& v) { return applyNonEmpty(o.script, v, "the script file"); }},
-        {"--mute", false,
-         [](PlayerOptions& o, const std::string&) {
-             o.mute = true;
-             return std::string();
-         }},
+        {"--mute", false, applyFlag<&PlayerOptions::mute>},
         {"--renderer", true,
          [](PlayerOptions& o, const std::string& v) -> std::string {
              if (v == "null") {
@@ -137,16 +136,8 @@ const std::array<OptionSpec, 15>& optionTable() {
              o.logLevel = *level;
              return "";
          }},
-        {"--inspect", false,
-         [](PlayerOptions& o, const std::string&) {
-             o.inspect = true;
-             return std::string();
-         }},
-        {"--watch", false,
-         [](PlayerOptions& o, const std::string&) {
-             o.watch = true;
-             return std::string();
-         }},
+        {"--inspect", false, applyFlag<&PlayerOptions::inspect>},
+        {"--watch", false, applyFlag<&PlayerOptions::watch>},
         {"--record", true,
          [](PlayerOptions& o, const std::string& v) { return applyNonEmpty(o.record, v, "the recording file"); }},
     }};

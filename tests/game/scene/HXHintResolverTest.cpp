@@ -219,7 +219,18 @@ void PrintTo(const DecisionCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class HintDecisionTest : public HintResolverTest, public ::testing::WithParamInterface<DecisionCase> {};
+class HintDecisionTest : public HintResolverTest, public ::testing::WithParamInterface<DecisionCase> {
+protected:
+    // The hall with the case's close-up open, its items held and its records made.
+    void enterCase(const DecisionCase& c) {
+        enterHall();
+        if (c.openCloseup != "none") {
+            openCloseup(c.openCloseup);
+        }
+        hud_->held.insert(c.held.begin(), c.held.end());
+        addRecords(c.records);
+    }
+};
 
 const DecisionCase kDecisionCases[] = {
     {"NoRecords", {}, "none", {}, kBoring, ""},
@@ -331,12 +342,7 @@ const DecisionCase kDecisionCases[] = {
 
 TEST_P(HintDecisionTest, GlowsAndChargeFollowTheRecords) {
     const DecisionCase& c = GetParam();
-    enterHall();
-    if (c.openCloseup != "none") {
-        openCloseup(c.openCloseup);
-    }
-    hud_->held.insert(c.held.begin(), c.held.end());
-    addRecords(c.records);
+    enterCase(c);
 
     layer_->showHint();
 
@@ -379,12 +385,7 @@ std::string glowTarget(const std::vector<std::string>& calls) {
 
 TEST_P(HintDecisionTest, ThePreviewNamesWhatTheHintThenShows) {
     const DecisionCase& c = GetParam();
-    enterHall();
-    if (c.openCloseup != "none") {
-        openCloseup(c.openCloseup);
-    }
-    hud_->held.insert(c.held.begin(), c.held.end());
-    addRecords(c.records);
+    enterCase(c);
 
     const HXHintPreview preview = HXHintResolver(*layer_).preview();
     EXPECT_TRUE(hud_->calls.empty());
