@@ -77,6 +77,7 @@ protected:
     void SetUp() override {
         GameOnPlayerTest::SetUp();
         useDemoData();
+        liveSave_ = options.saveDir;
         script_ = std::filesystem::path(options.saveDir + "-session.hxs");
         replaySave_ = options.saveDir + "-replay";
         options.startLocation = "greenhouse";
@@ -91,6 +92,7 @@ protected:
         std::filesystem::remove(RecordedSession::dumpFile(script_.string()));
         std::filesystem::remove_all(RecordedSession::savesFolder(script_.string()));
         std::filesystem::remove_all(replaySave_);
+        std::filesystem::remove_all(liveSave_);  // the replay's options name its own folder
     }
 
     // The world point of an object's position in the location on stage.
@@ -150,6 +152,7 @@ protected:
     }
 
     std::filesystem::path script_;
+    std::string liveSave_;
     std::string replaySave_;
 };
 
