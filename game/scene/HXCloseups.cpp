@@ -9,7 +9,6 @@
 #include "engine/base/RefPtr.h"
 #include "game/hud/HXHUDLayer.h"
 #include "game/scene/HXLayer.h"
-#include "game/scene/HXTapResolver.h"
 #include "game/widgets/HXButton.h"
 #include "game/widgets/HXObject.h"
 
@@ -82,22 +81,17 @@ bool HXCloseups::onBackClicked() {
     return true;
 }
 
-void HXCloseups::processTouch(const hx::Vec2& point) {
+void HXCloseups::pressCloseButton() {
     HXButton* button = closeButton();
-    if (button != nullptr && HXTapResolver::boxContains(*button, point)) {
-        layer_.setBusy(kCloseBusySeconds);
-        button->push();
-        HXLayer* layer = &layer_;
-        layer_.runAfterDelay(kCloseDelaySeconds, [layer] { layer->hideCloseUp(); });
+    if (button == nullptr) {
         return;
     }
-    if (hx::Node* sprite =
-            HXTapResolver::getTouchedSprite(nodesOf(layer_.closeupSprites, layer_.currentCloseup), point)) {
-        const hx::RefPtr<hx::Node> keepSprite(sprite);
-        const std::string script = HXLayer::objectOf(sprite)->script;
-        layer_.runScript(script);
-    }
-    if (layer_.hud != nullptr) {
-        layer_.hud->deselectItem();
-    }
+    layer_.setBusy(kCloseBusySeconds);
+    button->push();
+    HXLayer* layer = &layer_;
+    layer_.runAfterDelay(kCloseDelaySeconds, [layer] { layer->hideCloseUp(); });
+}
+
+const hx::RefVector<hx::Node>& HXCloseups::openSprites() const {
+    return nodesOf(layer_.closeupSprites, layer_.currentCloseup);
 }

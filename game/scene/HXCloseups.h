@@ -1,7 +1,10 @@
 #pragma once
 
-#include "engine/base/Geometry.h"
+#include "engine/base/RefVector.h"
 
+namespace hx {
+class Node;
+}
 class HXButton;
 class HXLayer;
 
@@ -19,11 +22,15 @@ public:
     void hideCloseUp();
     // The device's back key: true when it closed the open close-up.
     bool onBackClicked();
-    // A tap (screen coordinates) while the close-up is open.
-    void processTouch(const hx::Vec2& point);
+    // A tap on the close button of the open close-up: the press shows, then the close-up closes.
+    void pressCloseButton();
+
+    // The close button of `currentCloseup`, or nullptr.
+    [[nodiscard]] HXButton* closeButton() const;
+    // The sprites of `currentCloseup` that taps search; an empty list for none.
+    [[nodiscard]] const hx::RefVector<hx::Node>& openSprites() const;
 
 private:
-    [[nodiscard]] HXButton* closeButton() const;
     void hideHudTexts();
 
     HXLayer& layer_;

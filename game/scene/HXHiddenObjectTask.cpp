@@ -89,33 +89,36 @@ void HXHiddenObjectTask::findSimpleObject(hx::Node* found) {
     checkHog();
 }
 
-bool HXHiddenObjectTask::findListedObjectAt(const hx::Vec2& point) {
-    std::size_t item = 0;
-    hx::Node* found = listedTargetAt(point, item);
-    if (found == nullptr) {
-        return false;
-    }
+void HXHiddenObjectTask::findListedObject(hx::Node* found, std::size_t item) {
     takeFoundObject(found);
     countListedTarget(item);
     layer_.deselectSprite();
     checkHog();
     layer_.setBusy(kFoundBusySeconds);
-    return true;
 }
 
-hx::Node* HXHiddenObjectTask::listedTargetAt(const hx::Vec2& point, std::size_t& item) const {
+std::vector<HXHiddenObjectTask::ListedTarget> HXHiddenObjectTask::listedTargets() const {
+    std::vector<ListedTarget> targets;
     const std::size_t items = std::min(layer_.hogRemaining.size(), layer_.hogTargets.size());
     for (std::size_t i = 0; i < items; ++i) {
         if (layer_.hogRemaining[i] <= 0) {
             continue;
         }
         for (const std::string& name : layer_.hogTargets[i]) {
-            hx::Node* target = layer_.nodeByName(name);
-            const HXObject* record = HXLayer::objectOf(target);
-            if (record != nullptr && record->active && !record->busy && HXTapResolver::boxContains(*target, point)) {
-                item = i;
-                return target;
+            if (hx::Node* target = layer_.nodeByName(name)) {
+                targets.push_back({target, i});
             }
+        }
+    }
+    return targets;
+}
+
+hx::Node* HXHiddenObjectTask::listedTargetAt(const hx::Vec2& point, std::size_t& item) const {
+    for (const ListedTarget& target : listedTargets()) {
+        const HXObject* record = HXLayer::objectOf(target.sprite);
+        if (record != nullptr && record->active && !record->busy && HXTapResolver::boxContains(*target.sprite, point)) {
+            item = target.item;
+            return target.sprite;
         }
     }
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 
@@ -38,8 +39,17 @@ public:
 
     // A tapped object of the simple task.
     void findSimpleObject(hx::Node* found);
-    // A task-list target under `point` (screen coordinates): found and counted; false for none.
-    bool findListedObjectAt(const hx::Vec2& point);
+    // A task-list target of task item `item`: found and counted.
+    void findListedObject(hx::Node* found, std::size_t item);
+    // The sprite of the first target, among the items still listed, whose box holds `point`
+    // (screen coordinates) and that can be found now (active, not busy); `item` is its task item.
+    [[nodiscard]] hx::Node* listedTargetAt(const hx::Vec2& point, std::size_t& item) const;
+    struct ListedTarget {
+        hx::Node* sprite = nullptr;
+        std::size_t item = 0;
+    };
+    // The sprites of the targets of the items still listed (not waiting, not done), in task order.
+    [[nodiscard]] std::vector<ListedTarget> listedTargets() const;
 
     void itemFound(const hx::Vec2& pos);
     void checkHog();
@@ -50,8 +60,6 @@ public:
     void clearTimeStamps();
 
 private:
-    // The sprite of the first target, among the items still listed, that the tap finds.
-    [[nodiscard]] hx::Node* listedTargetAt(const hx::Vec2& point, std::size_t& item) const;
     void countListedTarget(std::size_t item);
     // Fades the found object out, clears its switches, plays the sound and shows the effects.
     void takeFoundObject(hx::Node* found);

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "game/hud/HXHUDLayer.h"
+#include "game/scene/HXHiddenObjectTask.h"
 #include "game/scene/HXLayer.h"
 #include "game/state/HXGameManager.h"
 #include "game/state/HXHint.h"
@@ -34,11 +35,17 @@ void HXHintResolver::showHint() {
         hx::log("hint: %s has no HUD to show it", layer_.locationName.c_str());
         return;
     }
-    if (hx::Node* target = hiddenObjectTarget()) {
-        pointAndSpend(layer_.positionInLayer(*target));
-        return;
+    show(decide());
+}
+
+HXHintResolver::Decision HXHintResolver::decide() const {
+    if (layer_.busy || hud_ == nullptr) {
+        return {};
     }
-    decide(collectCandidates());
+    if (hx::Node* target = hiddenObjectTarget()) {
+        return {.kind = Kind::hiddenObject, .target = target};
+    }
+    return choose(collectCandidates());
 }
 
 hx::Node* HXHintResolver::hiddenObjectTarget() const {
@@ -65,15 +72,9 @@ hx::Node* HXHintResolver::firstSimpleHogTarget() const {
 // Items waiting for a slot (negative count) and finished items (0) have nothing to point at;
 // a target made transparent but still active is still to find.
 hx::Node* HXHintResolver::firstTaskListTarget() const {
-    const std::size_t items = std::min(layer_.hogRemaining.size(), layer_.hogTargets.size());
-    for (std::size_t i = 0; i < items; ++i) {
-        if (layer_.hogRemaining[i] <= 0) {
-            continue;
-        }
-        for (const std::string& name : layer_.hogTargets[i]) {
-            if (hx::Node* target = activeSprite(name)) {
-                return target;
-            }
+    for (const HXHiddenObjectTask::ListedTarget& target : HXHiddenObjectTask(layer_).listedTargets()) {
+        if (isActive(target.sprite)) {
+            return target.sprite;
         }
     }
     return nullptr;
@@ -138,8 +139,10 @@ void HXHintResolver::addRecordForOtherLocation(const HXHint& record, Candidates&
         }
         if (record.item == kHogLinkItem) {
             candidates.hogLink = direct->second;
+            candidates.hogLinkLocation = record.location;
         } else {
             candidates.otherLocation = direct->second;
+            candidates.otherLocationName = record.location;
         }
         return;
     }
@@ -151,6 +154,7 @@ void HXHintResolver::addRecordForOtherLocation(const HXHint& record, Candidates&
         return;
     }
     candidates.otherLocation = link;
+    candidates.otherLocationName = record.location;
 }
 
 hx::Node* HXHintResolver::routeLink(const std::string& location) const {
@@ -161,44 +165,85 @@ hx::Node* HXHintResolver::routeLink(const std::string& location) const {
     return activeLink(step);
 }
 
-void HXHintResolver::decide(const Candidates& candidates) {
+HXHintResolver::Decision HXHintResolver::choose(const Candidates& candidates) {
     if (candidates.closeupTarget != nullptr) {
-        showCloseupTarget(candidates);
-    } else if (candidates.mainTarget != nullptr) {
-        showMainTarget(candidates);
-    } else if (candidates.anotherCloseup != nullptr) {
-        showWay(*candidates.anotherCloseup, kAnotherCloseupLog);
-    } else if (candidates.hogLink != nullptr) {
-        showWay(*candidates.hogLink, kHogLinkLog);
-    } else if (candidates.otherLocation != nullptr) {
-        showWay(*candidates.otherLocation, kOtherLocationLog);
-    } else {
-        layer_.runScript(kBoringScript);
+        const bool minigame = candidates.closeupItem.find(kMinigameMark) != std::string::npos;
+        return {.kind = minigame ? Kind::minigame : Kind::closeupTarget,
+                .target = candidates.closeupTarget,
+                .item = candidates.closeupItem,
+                .tool = candidates.closeupTool};
+    }
+    if (candidates.mainTarget != nullptr) {
+        return {.kind = Kind::mainTarget,
+                .target = candidates.mainTarget,
+                .tool = candidates.mainTool,
+                .hogHint = candidates.mainHogHint,
+                .toolSprite = candidates.mainToolSprite};
+    }
+    if (candidates.anotherCloseup != nullptr) {
+        return {.kind = Kind::anotherCloseup, .target = candidates.anotherCloseup};
+    }
+    if (candidates.hogLink != nullptr) {
+        return {.kind = Kind::hogLink, .target = candidates.hogLink, .location = candidates.hogLinkLocation};
+    }
+    if (candidates.otherLocation != nullptr) {
+        return {
+            .kind = Kind::otherLocation, .target = candidates.otherLocation, .location = candidates.otherLocationName};
+    }
+    return {.kind = Kind::boring};
+}
+
+void HXHintResolver::show(const Decision& decision) {
+    switch (decision.kind) {
+        case Kind::unavailable:
+            break;
+        case Kind::hiddenObject:
+            pointAndSpend(layer_.positionInLayer(*decision.target));
+            break;
+        case Kind::closeupTarget:
+        case Kind::minigame:
+            showCloseupTarget(decision);
+            break;
+        case Kind::mainTarget:
+            showMainTarget(decision);
+            break;
+        case Kind::anotherCloseup:
+            showWay(*decision.target, kAnotherCloseupLog);
+            break;
+        case Kind::hogLink:
+            showWay(*decision.target, kHogLinkLog);
+            break;
+        case Kind::otherLocation:
+            showWay(*decision.target, kOtherLocationLog);
+            break;
+        case Kind::boring:
+            layer_.runScript(kBoringScript);
+            break;
     }
 }
 
-void HXHintResolver::showCloseupTarget(const Candidates& candidates) {
+void HXHintResolver::showCloseupTarget(const Decision& decision) {
     hx::log("%s", kCloseupTargetLog);
-    if (candidates.closeupItem.find(kMinigameMark) != std::string::npos) {
+    if (decision.kind == Kind::minigame) {
         layer_.completeMinigame();
         spendCharge();
         return;
     }
-    const hx::Vec2 position = layer_.positionInLayer(*candidates.closeupTarget);
-    hud_->hintItemWithName(candidates.closeupTool);
+    const hx::Vec2 position = layer_.positionInLayer(*decision.target);
+    hud_->hintItemWithName(decision.tool);
     pointAndSpend(position);
 }
 
-void HXHintResolver::showMainTarget(const Candidates& candidates) {
+void HXHintResolver::showMainTarget(const Decision& decision) {
     hx::log("%s", kMainTargetLog);
-    const hx::Vec2 position = layer_.positionInLayer(*candidates.mainTarget);
+    const hx::Vec2 position = layer_.positionInLayer(*decision.target);
     closeOpenCloseup();
-    if (candidates.mainHogHint) {
+    if (decision.hogHint) {
         layer_.deselectSprite();
-        hud_->itemHintPosition = layer_.positionInLayer(*candidates.mainToolSprite);
+        hud_->itemHintPosition = layer_.positionInLayer(*decision.toolSprite);
         hud_->showItemHint();
     } else {
-        hud_->hintItemWithName(candidates.mainTool);
+        hud_->hintItemWithName(decision.tool);
     }
     pointAndSpend(position);
 }
@@ -241,6 +286,52 @@ hx::Node* HXHintResolver::activeLink(const std::string& name) const {
         return nullptr;
     }
     return isActive(found->second) ? found->second : nullptr;
+}
+
+HXHintPreview HXHintResolver::preview() const {
+    const Decision decision = decide();
+    const auto nameOf = [](const hx::Node* node) {
+        const HXObject* object = HXLayer::objectOf(node);
+        return object != nullptr ? object->objectName : std::string();
+    };
+    HXHintPreview preview;
+    preview.kind = decision.kind;
+    preview.target = nameOf(decision.target);
+    preview.tool = decision.tool;
+    preview.toolSprite = nameOf(decision.toolSprite);
+    preview.spendsCharge = decision.kind == Kind::hiddenObject || decision.kind == Kind::closeupTarget ||
+                           decision.kind == Kind::minigame || decision.kind == Kind::mainTarget;
+    preview.location = decision.location;
+    fillRoute(decision, preview);
+    return preview;
+}
+
+void HXHintResolver::fillRoute(const Decision& decision, HXHintPreview& preview) const {
+    if (decision.location.empty()) {
+        return;
+    }
+    preview.route = {layer_.locationName};
+    if (layer_.linkedSprites.contains(decision.location)) {
+        preview.route.push_back(decision.location);
+        return;
+    }
+    // Each step is where the hint of the location before it would point; a route that runs in
+    // a circle stops where it would repeat itself.
+    const std::size_t maxSteps = layer_.gameManager->neighbours.size() + 1;
+    std::string at = layer_.locationName;
+    for (std::size_t steps = 0; steps < maxSteps; ++steps) {
+        const std::string step = layer_.gameManager->findPath(at, decision.location);
+        if (step == HXLocationMap::kNoRoute ||
+            std::find(preview.route.begin(), preview.route.end(), step) != preview.route.end()) {
+            break;
+        }
+        preview.route.push_back(step);
+        if (step == decision.location) {
+            return;
+        }
+        at = step;
+    }
+    preview.routeComplete = false;
 }
 
 bool HXHintResolver::isActive(const hx::Node* node) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
+#include "game/scene/HXHintPreview.h"
 
 namespace hx {
 class Node;
@@ -36,7 +38,23 @@ public:
     // One resolution; nothing while the location is busy (the flask keeps its charge).
     void showHint();
 
+    // --- read-only question (the desktop player's inspector asks it) ---
+    // What showHint would show now, without showing it.
+    [[nodiscard]] HXHintPreview preview() const;
+
 private:
+    using Kind = HXHintPreview::Kind;
+
+    // The answer of one resolution: its kind and what it points at.
+    struct Decision {
+        Kind kind = Kind::unavailable;
+        hx::Node* target = nullptr;
+        std::string item;
+        std::string tool;
+        bool hogHint = false;
+        hx::Node* toolSprite = nullptr;
+        std::string location;  // hogLink, otherLocation: the record's location
+    };
     // One candidate per kind of answer; a later counting record replaces the earlier one.
     struct Candidates {
         hx::Node* closeupTarget = nullptr;
@@ -48,8 +66,13 @@ private:
         hx::Node* mainToolSprite = nullptr;  // hidden-object records: the scene sprite to use
         hx::Node* anotherCloseup = nullptr;
         hx::Node* hogLink = nullptr;
+        std::string hogLinkLocation;
         hx::Node* otherLocation = nullptr;
+        std::string otherLocationName;
     };
+
+    // What one resolution would show now; unavailable while busy or without a HUD.
+    [[nodiscard]] Decision decide() const;
 
     // Simple hidden-object and task-list locations: the first object still to find, or nullptr.
     [[nodiscard]] hx::Node* hiddenObjectTarget() const;
@@ -63,10 +86,14 @@ private:
     void addRecordForOtherLocation(const HXHint& record, Candidates& candidates) const;
     // The active link sprite one step along the route to `location`, or nullptr.
     [[nodiscard]] hx::Node* routeLink(const std::string& location) const;
+    // The locations from this one to `location` as the hints would lead, one step at a time.
+    void fillRoute(const Decision& decision, HXHintPreview& preview) const;
 
-    void decide(const Candidates& candidates);
-    void showCloseupTarget(const Candidates& candidates);
-    void showMainTarget(const Candidates& candidates);
+    // The first candidate in the order of preference.
+    [[nodiscard]] static Decision choose(const Candidates& candidates);
+    void show(const Decision& decision);
+    void showCloseupTarget(const Decision& decision);
+    void showMainTarget(const Decision& decision);
     // A glow on the way to a target; the charge is kept.
     void showWay(const hx::Node& sprite, const char* logLine);
     // Centres the view, glows at `position` and spends the charge.

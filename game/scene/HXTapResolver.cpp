@@ -12,6 +12,7 @@
 #include "game/scene/HXCloseups.h"
 #include "game/scene/HXHiddenObjectTask.h"
 #include "game/scene/HXLayer.h"
+#include "game/widgets/HXButton.h"
 #include "game/widgets/HXObject.h"
 
 namespace {
@@ -38,6 +39,12 @@ bool HXTapResolver::boxContains(const hx::Node& node, const hx::Vec2& point) {
     return node.getBoundingBox().containsPoint(inParentSpace(node, point));
 }
 
+bool HXTapResolver::underFinger(const hx::Node& sprite, const hx::Vec2& point) {
+    const hx::Vec2 local = inParentSpace(sprite, point);
+    return sprite.getBoundingBox().containsPoint(local) ||
+           sprite.getPosition().distance(local) < kNearbyFraction * screenSize.width;
+}
+
 bool HXTapResolver::isBusy() const {
     return layer_.busy || (layer_.hud != nullptr && layer_.hud->busy);
 }
@@ -55,18 +62,85 @@ void HXTapResolver::processTouch(const hx::Vec2& point) {
     if (layer_.sceneType == HXLayer::SceneType::Minigame && !layer_.minigameComplete) {
         routeToMinigame(point);
     }
+    const HXTapTarget target = targetAt(point);
+    switch (target.kind) {
+        case HXTapTarget::Kind::closeButton:
+            HXCloseups(layer_).pressCloseButton();
+            break;
+        case HXTapTarget::Kind::closeupSprite:
+            runScriptOf(target.node);
+            deselectItem();
+            break;
+        case HXTapTarget::Kind::closeup:
+            deselectItem();
+            break;
+        case HXTapTarget::Kind::selectable:
+        case HXTapTarget::Kind::script:
+            tapSceneSprite(target.node);
+            break;
+        case HXTapTarget::Kind::hiddenObject:
+        case HXTapTarget::Kind::listedObject:
+            findHiddenObject(target);
+            break;
+        case HXTapTarget::Kind::nothing:
+            miss(point);
+            break;
+    }
+}
+
+HXTapTarget HXTapResolver::targetAt(const hx::Vec2& point) const {
+    using Kind = HXTapTarget::Kind;
     if (layer_.closeupOpen) {
-        HXCloseups(layer_).processTouch(point);
-        return;
+        const HXCloseups closeups(layer_);
+        HXButton* button = closeups.closeButton();
+        if (button != nullptr && boxContains(*button, point)) {
+            return {Kind::closeButton, button};
+        }
+        if (hx::Node* sprite = getTouchedSprite(closeups.openSprites(), point)) {
+            return {Kind::closeupSprite, sprite};
+        }
+        return {Kind::closeup};
     }
     if (hx::Node* sprite = getTouchedSprite(layer_.touchableSprites, point)) {
-        tapSceneSprite(sprite);
-        return;
+        return {HXLayer::objectOf(sprite)->selectable ? Kind::selectable : Kind::script, sprite};
     }
-    if (searchHiddenObjects(point)) {
-        return;
+    if (layer_.sceneType == HXLayer::SceneType::SimpleHog) {
+        if (hx::Node* found = getTouchedSprite(layer_.hogSprites, point)) {
+            return {Kind::hiddenObject, found};
+        }
+    } else if (layer_.sceneType == HXLayer::SceneType::Hog) {
+        std::size_t item = 0;
+        if (hx::Node* found = HXHiddenObjectTask(layer_).listedTargetAt(point, item)) {
+            return {Kind::listedObject, found, item};
+        }
     }
-    layer_.showTouchSmoke(layer_.convertToNodeSpace(point));
+    return {};
+}
+
+std::vector<hx::Node*> HXTapResolver::passedOverAt(const hx::Vec2& point) const {
+    std::vector<hx::Node*> passed;
+    const auto collect = [&passed, &point](const hx::RefVector<hx::Node>& sprites) {
+        for (const hx::RefPtr<hx::Node>& entry : sprites) {
+            if (!canBeTapped(HXLayer::objectOf(entry.get())) && underFinger(*entry, point)) {
+                passed.push_back(entry.get());
+            }
+        }
+    };
+    if (layer_.closeupOpen) {
+        collect(HXCloseups(layer_).openSprites());
+        return passed;
+    }
+    collect(layer_.touchableSprites);
+    if (layer_.sceneType == HXLayer::SceneType::SimpleHog) {
+        collect(layer_.hogSprites);
+    } else if (layer_.sceneType == HXLayer::SceneType::Hog) {
+        for (const HXHiddenObjectTask::ListedTarget& target : HXHiddenObjectTask(layer_).listedTargets()) {
+            if (!canBeTapped(HXLayer::objectOf(target.sprite)) && boxContains(*target.sprite, point)) {
+                passed.push_back(target.sprite);
+            }
+        }
+    }
+    return passed;
 }
 
 void HXTapResolver::routeToMinigame(const hx::Vec2& point) {
@@ -94,32 +168,38 @@ void HXTapResolver::tapSceneSprite(hx::Node* sprite) {
         return;
     }
     // The script runs first so that on_click_with still sees the selection.
-    const hx::RefPtr<hx::Node> keepSprite(sprite);
-    const std::string script = record->script;
-    layer_.runScript(script);
+    runScriptOf(sprite);
     deselectSprite();
     deselectItem();
 }
 
-bool HXTapResolver::searchHiddenObjects(const hx::Vec2& point) {
+void HXTapResolver::runScriptOf(hx::Node* sprite) {
+    const hx::RefPtr<hx::Node> keepSprite(sprite);
+    const std::string script = HXLayer::objectOf(sprite)->script;
+    layer_.runScript(script);
+}
+
+void HXTapResolver::findHiddenObject(const HXTapTarget& target) {
     HXHiddenObjectTask task(layer_);
-    if (layer_.sceneType == HXLayer::SceneType::SimpleHog) {
-        if (hx::Node* found = getTouchedSprite(layer_.hogSprites, point)) {
-            task.findSimpleObject(found);
-            deselectSprite();
-            deselectItem();
-            return true;
-        }
-        return layer_.checkClicks();
+    if (target.kind == HXTapTarget::Kind::listedObject) {
+        task.findListedObject(target.node, target.item);
+        return;
     }
-    if (layer_.sceneType == HXLayer::SceneType::Hog) {
-        if (task.findListedObjectAt(point)) {
-            return true;
+    task.findSimpleObject(target.node);
+    deselectSprite();
+    deselectItem();
+}
+
+void HXTapResolver::miss(const hx::Vec2& point) {
+    if (layer_.sceneType == HXLayer::SceneType::SimpleHog) {
+        if (layer_.checkClicks()) {
+            return;  // the penalty instead of the smoke
         }
+    } else if (layer_.sceneType == HXLayer::SceneType::Hog) {
         // The penalty shows on its own; the smoke still comes.
         layer_.checkClicks();
     }
-    return false;
+    layer_.showTouchSmoke(layer_.convertToNodeSpace(point));
 }
 
 void HXTapResolver::deselectItem() {
@@ -131,19 +211,16 @@ void HXTapResolver::deselectItem() {
 hx::Node* HXTapResolver::getTouchedSprite(const hx::RefVector<hx::Node>& array, const hx::Vec2& point) {
     hx::Node* best = nullptr;
     float bestDistance = screenSize.width;
-    const float nearby = kNearbyFraction * screenSize.width;
     for (const hx::RefPtr<hx::Node>& spriteEntry : array) {
         hx::Node* sprite = spriteEntry.get();
-        const hx::Vec2 local = inParentSpace(*sprite, point);
-        const float distance = sprite->getPosition().distance(local);
-        const bool candidate = sprite->getBoundingBox().containsPoint(local) || distance < nearby;
         const HXObject* record = HXLayer::objectOf(sprite);
-        if (!candidate || !canBeTapped(record)) {
+        if (!underFinger(*sprite, point) || !canBeTapped(record)) {
             continue;
         }
         if (record->objectName.find("background") != std::string::npos) {
             return sprite;
         }
+        const float distance = sprite->getPosition().distance(inParentSpace(*sprite, point));
         if (distance < bestDistance) {
             best = sprite;
             bestDistance = distance;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/Geometry.h"
 #include "engine/base/RefVector.h"
+#include "game/scene/HXTapTarget.h"
 
 namespace hx {
 class Node;
@@ -30,13 +33,26 @@ public:
     [[nodiscard]] static hx::Vec2 inParentSpace(const hx::Node& node, const hx::Vec2& point);
     // The node's bounding box holds `point` (screen coordinates).
     [[nodiscard]] static bool boxContains(const hx::Node& node, const hx::Vec2& point);
+    // The finger at `point` is on the sprite: inside its box or near its position.
+    [[nodiscard]] static bool underFinger(const hx::Node& sprite, const hx::Vec2& point);
+
+    // --- read-only questions (the desktop player's inspector asks them) ---
+    // The location or its HUD ignores taps now.
+    [[nodiscard]] bool isBusy() const;
+    // Where a tap at `point` would land now, before any minigame handler has seen it.
+    [[nodiscard]] HXTapTarget targetAt(const hx::Vec2& point) const;
+    // The objects that a tap at `point` passes over although the finger is on them: the ones of
+    // the lists the tap searches now (the open close-up's, or the scene's and the task's) that
+    // are inactive or busy.
+    [[nodiscard]] std::vector<hx::Node*> passedOverAt(const hx::Vec2& point) const;
 
 private:
-    [[nodiscard]] bool isBusy() const;
     void routeToMinigame(const hx::Vec2& point);
     void tapSceneSprite(hx::Node* sprite);
-    // Hidden-object search of a tap that hit no scene sprite; true when the tap is finished.
-    bool searchHiddenObjects(const hx::Vec2& point);
+    void runScriptOf(hx::Node* sprite);
+    void findHiddenObject(const HXTapTarget& target);
+    // A tap that reached nothing: the penalty test of hidden-object locations, then the smoke.
+    void miss(const hx::Vec2& point);
     void deselectItem();
 
     HXLayer& layer_;

@@ -422,12 +422,15 @@ void PanZoomLayer::passTapOn(const std::vector<hx::Touch*>& ended) {
         return;
     }
     const hx::Vec2 p = touches[0]->getLocation();
-    // The HUD decides which taps are its own (an open window, a control or item above the band);
-    // the location hears every touch first and leaves those alone.
-    if (filterHudTaps && (p.y <= kHudBandFraction * screenSize.height || (hud != nullptr && hud->ownsTap(p)))) {
-        return;
+    if (tapReachesLocation(p)) {
+        processTouch(p);
     }
-    processTouch(p);
+}
+
+// The HUD decides which taps are its own (an open window, a control or item above the band);
+// the location hears every touch first and leaves those alone.
+bool PanZoomLayer::tapReachesLocation(const hx::Vec2& p) const {
+    return !filterHudTaps || (p.y > kHudBandFraction * screenSize.height && (hud == nullptr || !hud->ownsTap(p)));
 }
 
 void PanZoomLayer::onTouchesCancelled(const std::vector<hx::Touch*>& cancelled) {

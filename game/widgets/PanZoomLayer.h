@@ -69,6 +69,9 @@ public:
 
     // A tap at screen point `p`; nothing here, the location handles it.
     virtual void processTouch(const hx::Vec2& p);
+    // A tap at screen point `p` would reach processTouch: it is not the HUD's (the band, an open
+    // window, a HUD control) while the HUD filter is on.
+    [[nodiscard]] bool tapReachesLocation(const hx::Vec2& p) const;
 
     // --- busy guard ---
     // Sets `busy` (and the HUD's busy guard) for `seconds`; a newer call replaces the pending clear.

@@ -10,7 +10,9 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/MessageBox.h"
+#include "hosts/desktop/InspectorRenderer.h"
 #include "hosts/desktop/Player.h"
+#include "hosts/desktop/RecordedSession.h"
 
 namespace hx::desktop {
 
@@ -21,12 +23,6 @@ constexpr double kMaxFrameDelta = 0.25;
 
 double secondsNow() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
-void deliverAll(Player& player, const std::vector<TouchEvent>& events) {
-    for (const TouchEvent& event : events) {
-        player.deliverTouch(event);
-    }
 }
 
 }  // namespace
@@ -59,7 +55,8 @@ Vec2 DesktopWindow::toPoints(int x, int y) const {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    const float sx = width > 0 ? sizeInPoints_.width / static_cast<float>(width) : 1;
+    const float frameWidth = panelShown_ ? InspectorRenderer::widened(sizeInPoints_).width : sizeInPoints_.width;
+    const float sx = width > 0 ? frameWidth / static_cast<float>(width) : 1;
     const float sy = height > 0 ? sizeInPoints_.height / static_cast<float>(height) : 1;
     return {static_cast<float>(x) * sx, sizeInPoints_.height - static_cast<float>(y) * sy};
 }
@@ -73,7 +70,7 @@ void DesktopWindow::pumpEvents(Player& player, Input input, double waitSeconds) 
         got = SDL_PollEvent(&event) != 0;
     }
     if (input == Input::all) {
-        deliverAll(player, mapper_.tick(secondsNow()));
+        deliver(player, mapper_.tick(secondsNow()));
     }
 }
 
@@ -94,13 +91,60 @@ void DesktopWindow::handleEvent(const SDL_Event& event, Player& player, Input in
     }
 }
 
+void DesktopWindow::deliver(Player& player, const std::vector<TouchEvent>& events) {
+    for (const TouchEvent& event : events) {
+        if (recording_ != nullptr) {
+            recording_->queue(event);
+        } else {
+            player.deliverTouch(event);
+        }
+    }
+}
+
+void DesktopWindow::deliverBack(Player& player) {
+    if (recording_ != nullptr) {
+        recording_->queue(RecordedSession::Back{});
+    } else {
+        player.deliverBack();
+    }
+}
+
 void DesktopWindow::handleFocus(bool gained, Player& player) {
     if (gained) {
-        player.enterForeground();
+        if (recording_ != nullptr) {
+            recording_->returnToForeground(secondsNow() - backgroundSince_);
+        } else {
+            player.enterForeground();
+        }
         return;
     }
-    deliverAll(player, mapper_.cancelAll());
-    player.enterBackground();
+    deliver(player, mapper_.cancelAll());
+    backgroundSince_ = secondsNow();
+    if (recording_ != nullptr) {
+        recording_->leaveForBackground();
+    } else {
+        player.enterBackground();
+    }
+}
+
+void DesktopWindow::fitInspector(bool shown) {
+    panelShown_ = shown;
+    const Size frame = shown ? InspectorRenderer::widened(sizeInPoints_) : sizeInPoints_;
+    SDL_SetWindowSize(window_, static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
+}
+
+void DesktopWindow::handleAuthoringKey(int key, Player& player) {
+    if (key == SDLK_F2) {
+        Inspector& inspector = player.inspector();
+        inspector.setEnabled(!inspector.isEnabled());
+        fitInspector(inspector.isEnabled());
+    } else if (key == SDLK_F5) {
+        if (recording_ != nullptr) {
+            recording_->queue(RecordedSession::Reload{});
+        } else {
+            player.reload();
+        }
+    }
 }
 
 void DesktopWindow::handleInput(const SDL_Event& event, Player& player) {
@@ -112,33 +156,44 @@ void DesktopWindow::handleInput(const SDL_Event& event, Player& player) {
             }
             const Vec2 point = toPoints(event.button.x, event.button.y);
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (down && !inGame(point)) {
+                break;  // a click on the inspector's panel
+            }
             if (event.button.button == SDL_BUTTON_LEFT) {
-                deliverAll(player, down ? mapper_.leftDown(point) : mapper_.leftUp(point));
+                deliver(player, down ? mapper_.leftDown(point) : mapper_.leftUp(point));
             } else if (event.button.button == SDL_BUTTON_RIGHT) {
-                deliverAll(player, down ? mapper_.rightDown(point) : mapper_.rightUp(point));
+                deliver(player, down ? mapper_.rightDown(point) : mapper_.rightUp(point));
             }
             break;
         }
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                deliverAll(player, mapper_.motion(toPoints(event.motion.x, event.motion.y)));
+                const Vec2 point = toPoints(event.motion.x, event.motion.y);
+                if (inGame(point)) {
+                    player.inspector().setPointer(point);
+                }
+                deliver(player, mapper_.motion(point));
             }
             break;
         case SDL_MOUSEWHEEL:
             if ((SDL_GetModState() & KMOD_CTRL) != 0) {
                 const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-                deliverAll(player, mapper_.ctrlWheel(steps, secondsNow()));
+                deliver(player, mapper_.ctrlWheel(steps, secondsNow()));
             }
             break;
         case SDL_KEYDOWN:
-            if (event.key.repeat == 0 &&
-                (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE)) {
-                player.deliverBack();
+            if (event.key.repeat != 0) {
+                break;
+            }
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE) {
+                deliverBack(player);
+            } else {
+                handleAuthoringKey(event.key.keysym.sym, player);
             }
             break;
         case SDL_KEYUP:
             if (event.key.keysym.sym == SDLK_LCTRL || event.key.keysym.sym == SDLK_RCTRL) {
-                deliverAll(player, mapper_.ctrlReleased());
+                deliver(player, mapper_.ctrlReleased());
             }
             break;
         default:
@@ -164,13 +219,30 @@ bool DesktopWindow::runInteractive(Player& player) {
     });
     bool finished = true;
     try {
-        runFrames(player);
+        if (recording_ != nullptr) {
+            runRecordedFrames(player);
+        } else {
+            runFrames(player);
+        }
     } catch (const std::exception& e) {
         hx::logError("hxplay: the game failed: %s", e.what());
         finished = false;
     }
     hx::MessageBox::setPresenter(nullptr);
     return finished;
+}
+
+void DesktopWindow::runRecordedFrames(Player& player) {
+    while (!player.isQuitRequested() && !Director::shared().hasEnded()) {
+        if (player.isInBackground()) {
+            pumpEvents(player, Input::all, 0.1);
+            continue;
+        }
+        pumpEvents(player, Input::all);
+        recording_->step();
+        pace(Player::kFrameSeconds);
+    }
+    recording_->finish();
 }
 
 void DesktopWindow::runFrames(Player& player) {

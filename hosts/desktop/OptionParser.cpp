@@ -46,6 +46,13 @@ std::string applyNonEmpty(std::string& field, const std::string& value, std::str
     return "";
 }
 
+// An option without a value: it turns its switch on.
+template <bool PlayerOptions::*flag>
+std::string applyFlag(PlayerOptions& options, const std::string& /*value*/) {
+    options.*flag = true;
+    return "";
+}
+
 std::optional<LogLevel> logLevelNamed(std::string_view name) {
     constexpr std::array<std::pair<std::string_view, LogLevel>, 4> kLevels{{{"none", LogLevel::none},
                                                                             {"error", LogLevel::error},
@@ -59,8 +66,8 @@ std::optional<LogLevel> logLevelNamed(std::string_view name) {
     return std::nullopt;
 }
 
-const std::array<OptionSpec, 12>& optionTable() {
-    static const std::array<OptionSpec, 12> table{{
+const std::array<OptionSpec, 15>& optionTable() {
+    static const std::array<OptionSpec, 15> table{{
         {"--data", true,
          [](PlayerOptions& o, const std::string& v) { return applyNonEmpty(o.dataDir, v, "the data folder"); }},
         {"--save-dir", true,
@@ -101,18 +108,10 @@ const std::array<OptionSpec, 12>& optionTable() {
              o.epoch = *epoch;
              return "";
          }},
-        {"--headless", false,
-         [](PlayerOptions& o, const std::string&) {
-             o.headless = true;
-             return std::string();
-         }},
+        {"--headless", false, applyFlag<&PlayerOptions::headless>},
         {"--script", true,
          [](PlayerOptions& o, const std::string& v) { return applyNonEmpty(o.script, v, "the script file"); }},
-        {"--mute", false,
-         [](PlayerOptions& o, const std::string&) {
-             o.mute = true;
-             return std::string();
-         }},
+        {"--mute", false, applyFlag<&PlayerOptions::mute>},
         {"--renderer", true,
          [](PlayerOptions& o, const std::string& v) -> std::string {
              if (v == "null") {
@@ -137,6 +136,10 @@ const std::array<OptionSpec, 12>& optionTable() {
              o.logLevel = *level;
              return "";
          }},
+        {"--inspect", false, applyFlag<&PlayerOptions::inspect>},
+        {"--watch", false, applyFlag<&PlayerOptions::watch>},
+        {"--record", true,
+         [](PlayerOptions& o, const std::string& v) { return applyNonEmpty(o.record, v, "the recording file"); }},
     }};
     return table;
 }
@@ -215,6 +218,11 @@ OptionParseResult OptionParser::parse(const std::vector<std::string>& args, cons
             return failure(name + ": " + std::move(problem));
         }
     }
+    if (!result.options.record.empty() && (result.options.headless || !result.options.script.empty())) {
+        return failure(
+            "--record records what a person plays in the window; it cannot be used with --headless or "
+            "--script");
+    }
     return result;
 }
 
@@ -222,6 +230,7 @@ std::string OptionParser::usage() {
     return "usage: hxplay [--data DIR] [--save-dir DIR] [--size WxH] [--lang CODE] [--seed N] [--epoch SECONDS]\n"
            "              [--headless] [--script FILE|-] [--mute] [--renderer null|sdl|gles2]\n"
            "              [--start LOCATION] [--log-level none|error|warning|info]\n"
+           "              [--inspect] [--watch] [--record FILE]\n"
            "\n"
            "  --data DIR         the game's data root (default: the demo data built with the project)\n"
            "  --save-dir DIR     where the common state and the profiles are written\n"
@@ -239,10 +248,16 @@ std::string OptionParser::usage() {
            "  --log-level LEVEL  the game's log lines printed on standard error: none, error, warning\n"
            "                     (default: errors and warnings) or info (every line); the dump's log\n"
            "                     key holds every line whatever the level\n"
+           "  --inspect          start with the inspector on (hit boxes, the tap at the pointer, the state\n"
+           "                     beside the picture); headless, the frames and screenshots are wider\n"
+           "  --watch            rebuild the location when its description or the strings change\n"
+           "  --record FILE      write what is played in the window as a driver script (with its seed and size)\n"
            "  --help             this text\n"
            "\n"
            "In the window the mouse is one finger; a right-button drag or Ctrl + wheel pinches about the\n"
-           "window centre; Escape or Backspace is the back key. See docs/driver.md for the script commands.\n";
+           "window centre; Escape or Backspace is the back key; F2 turns the inspector on and off, F5\n"
+           "rebuilds the location from its description. See docs/driver.md for the script commands and\n"
+           "docs/authoring.md for the authoring tools.\n";
 }
 
 std::string OptionParser::languageOfLocale(const std::string& locale) {

@@ -22,6 +22,7 @@
 #include "hosts/desktop/DumpRegistry.h"
 #include "hosts/desktop/GameStartup.h"
 #include "hosts/desktop/HudDriverSections.h"
+#include "hosts/desktop/InspectorRenderer.h"
 #include "hosts/desktop/LocationDriverSections.h"
 #include "hosts/desktop/NodeResolverRegistry.h"
 #include "hosts/desktop/PlayerDumpSections.h"
@@ -57,6 +58,11 @@ Player::Player(PlayerOptions options, PlayerBackends backends)
     : options_(std::move(options)),
       backends_(std::move(backends)),
       host_(std::make_unique<HXRecordingPlatformHost>(options_.language)) {
+    inspector_.setEnabled(options_.inspect);
+    // A window can turn the inspector on at any time; headless it draws only with --inspect.
+    if (backends_.renderer && (options_.inspect || !options_.headless)) {
+        backends_.renderer = std::make_unique<InspectorRenderer>(std::move(backends_.renderer), inspector_);
+    }
     prepareClockAndRandom();
     prepareFiles();
     prepareAudio();
@@ -80,7 +86,7 @@ Player::~Player() {
 }
 
 void Player::prepareClockAndRandom() const {
-    if (options_.headless) {
+    if (runsFixedFrames()) {
         Clock::shared().makeVirtual(options_.epoch);
     }
     Random::shared().seed(options_.seed.value_or(Clock::shared().wallSeconds()));
@@ -109,6 +115,9 @@ void Player::registerDumpSections() {
     HudDriverSections::add(DumpRegistry::shared(), NodeResolverRegistry::shared());
     TitleDriverSections::add(DumpRegistry::shared(), NodeResolverRegistry::shared());
     LocationDriverSections::add(NodeResolverRegistry::shared());
+    DumpRegistry::shared().add("inspector", [this] { return inspector_.dumpJson(); });
+    DumpRegistry::shared().add("reload", [this] { return liveReload_.dumpJson(); });
+    ownSections_.insert(ownSections_.end(), {"inspector", "reload"});
 }
 
 void Player::launch() {
@@ -133,14 +142,14 @@ void Player::timed(const std::function<void()>& work) {
 }
 
 void Player::runFrame(double delta) {
-    if (options_.headless) {
+    if (runsFixedFrames()) {
         Clock::shared().advance(delta);
     }
     Director& director = Director::shared();
     if (inBackground_ || !director.isAnimating()) {
         return;
     }
-    if (options_.headless) {
+    if (runsFixedFrames()) {
         // On the virtual clock a decode takes no game time: whatever the worker was asked for
         // is ready by the next frame, so runs repeat exactly. The wait is outside the frame's
         // timed work, as on a device the engine thread keeps drawing while the worker decodes.
@@ -148,6 +157,7 @@ void Player::runFrame(double delta) {
     }
     timed([&director, delta] { director.mainLoop(delta); });
     frameStats_.endFrame();
+    liveReload_.afterFrame(options_.watch);
     if (afterFrame_) {
         afterFrame_();
     }
@@ -165,6 +175,7 @@ void Player::tap(Vec2 point) {
 }
 
 void Player::deliverTouch(const TouchEvent& event) {
+    inspector_.observeTouch(event);
     timed([&event] { deliverToDispatcher(event); });
 }
 

@@ -10,6 +10,8 @@
 #include "engine/backends/render/Renderer.h"
 #include "engine/base/Geometry.h"
 #include "hosts/desktop/FrameStats.h"
+#include "hosts/desktop/Inspector.h"
+#include "hosts/desktop/LiveReload.h"
 #include "hosts/desktop/PlayerOptions.h"
 #include "hosts/desktop/TouchEvent.h"
 
@@ -44,10 +46,16 @@ public:
     void launch();
 
     [[nodiscard]] const PlayerOptions& options() const { return options_; }
+    // Frames of exactly kFrameSeconds on the virtual clock, every texture load done by the next
+    // frame: headless, and in a window whose session is recorded (so that it replays to the frame).
+    [[nodiscard]] bool runsFixedFrames() const { return options_.headless || !options_.record.empty(); }
     [[nodiscard]] HXRecordingPlatformHost& host() { return *host_; }
     [[nodiscard]] FrameStats& frameStats() { return frameStats_; }
+    [[nodiscard]] Inspector& inspector() { return inspector_; }
+    // Rebuilds the running location from its description (see LiveReload); the fault when it could not.
+    std::optional<ReloadFault> reload() { return liveReload_.reload(); }
 
-    // One frame of `delta` seconds; in headless runs the virtual clock advances first. While in
+    // One frame of `delta` seconds; with fixed frames the virtual clock advances first. While in
     // the background the frame loop is stopped: only the clock moves.
     void runFrame(double delta);
     // `count` frames of kFrameSeconds each.
@@ -88,6 +96,8 @@ private:
     void timed(const std::function<void()>& work);
 
     PlayerOptions options_;
+    Inspector inspector_;
+    LiveReload liveReload_;
     PlayerBackends backends_;
     std::unique_ptr<HXRecordingPlatformHost> host_;
     FrameStats frameStats_;

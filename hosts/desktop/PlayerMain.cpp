@@ -1,5 +1,6 @@
 #include "hosts/desktop/PlayerMain.h"
 
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "hosts/desktop/DesktopWindow.h"
 #include "hosts/desktop/Player.h"
+#include "hosts/desktop/RecordedSession.h"
 #include "hosts/desktop/RendererFactory.h"
 #include "hosts/desktop/ScriptRunner.h"
 
@@ -79,15 +81,28 @@ int PlayerMain::runHeadless(const PlayerOptions& options, const std::string& scr
     return options.script.empty() ? kExitSuccess : runScript(player, options, scriptText, in, out, err);
 }
 
-int PlayerMain::runWindowed(const PlayerOptions& options, const std::string& scriptText, std::istream& in,
+int PlayerMain::runWindowed(const PlayerOptions& givenOptions, const std::string& scriptText, std::istream& in,
                             std::ostream& out, std::ostream& err) {
     std::string error;
-    const auto window = DesktopWindow::open(options.size, error);
+    const auto window = DesktopWindow::open(givenOptions.size, error);
     if (!window) {
         err << "hxplay: cannot open a window (" << error << "); try --headless" << std::endl;
         return kExitFailure;
     }
+    PlayerOptions options = givenOptions;
+    RecordedSession recording;
+    if (!options.record.empty()) {
+        // A recorded session states its seed, so that its replay draws the same numbers.
+        options.seed = options.seed.value_or(static_cast<int64_t>(std::time(nullptr)));
+        if (!recording.start(options, error)) {
+            err << "hxplay: " << error << std::endl;
+            return kExitBadUsage;
+        }
+        window->recordInto(&recording);
+    }
     Player player(options, RendererFactory::create(options, window->sdlWindow()));
+    recording.attach(player);
+    window->fitInspector(options.inspect);
     player.launch();
     if (options.script.empty()) {
         return window->runInteractive(player) ? kExitSuccess : kExitFailure;

@@ -25,6 +25,9 @@ struct PlayerOptions {
     RendererKind renderer = RendererKind::sdl;
     std::string startLocation;              // empty: the title scene
     LogLevel logLevel = LogLevel::warning;  // the least serious log lines printed on standard error
+    bool inspect = false;                   // the inspector is on from the start
+    bool watch = false;                     // reload the location when its description or strings change
+    std::string record;                     // the driver script a windowed session is recorded into
 };
 
 }  // namespace hx::desktop

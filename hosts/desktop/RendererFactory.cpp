@@ -8,6 +8,7 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/base/Log.h"
 #include "hosts/desktop/ChangedFramesRenderer.h"
+#include "hosts/desktop/InspectorRenderer.h"
 
 namespace hx::desktop {
 
@@ -18,8 +19,10 @@ struct PixelSize {
     int height;
 };
 
+// Headless frames hold the inspector's panel beside the game when it is on.
 PixelSize headlessFrameSize(const PlayerOptions& options) {
-    return {static_cast<int>(std::lround(options.size.width)), static_cast<int>(std::lround(options.size.height))};
+    const Size size = options.inspect ? InspectorRenderer::widened(options.size) : options.size;
+    return {static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height))};
 }
 
 std::unique_ptr<Renderer> makeSdlRenderer(const PlayerOptions& options, SDL_Window* window) {

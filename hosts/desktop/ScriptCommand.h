@@ -23,7 +23,9 @@ struct ScriptCommand {
         videoFinished,
         screenshot,
         dump,
-        monkey,  // `monkey SEED FRAMES`: `seed` and `frames`
+        monkey,   // `monkey SEED FRAMES`: `seed` and `frames`
+        pointer,  // `pointer X Y`: where the inspector's pointer is
+        reload,   // rebuild the running location from its description
         quit,
     };
 

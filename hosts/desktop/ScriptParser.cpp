@@ -101,12 +101,14 @@ std::optional<Vec2> parsePoint(std::string_view x, std::string_view y) {
     return Vec2(static_cast<float>(*px), static_cast<float>(*py));
 }
 
-std::string buildTap(const Line& line, ScriptCommand& command) {
+// `tap X Y` and `pointer X Y`.
+template <Kind kind>
+std::string buildAtPoint(const Line& line, ScriptCommand& command) {
     const auto point = line.args.size() == 2 ? parsePoint(line.args[0], line.args[1]) : std::nullopt;
     if (!point) {
-        return "tap needs two numbers X Y";
+        return std::string(line.word) + " needs two numbers X Y";
     }
-    command.kind = Kind::tap;
+    command.kind = kind;
     command.point = *point;
     return "";
 }
@@ -195,10 +197,10 @@ std::string buildMonkey(const Line& line, ScriptCommand& command) {
     return "";
 }
 
-constexpr std::array<CommandSpec, 13> kCommands{{
+constexpr std::array<CommandSpec, 15> kCommands{{
     {"wait", buildWait},
     {"frames", buildFrames},
-    {"tap", buildTap},
+    {"tap", buildAtPoint<Kind::tap>},
     {"tap-node", buildTapNode},
     {"touch", buildTouch},
     {"back", buildBare<Kind::back>},
@@ -208,6 +210,8 @@ constexpr std::array<CommandSpec, 13> kCommands{{
     {"screenshot", buildScreenshot},
     {"dump", buildDump},
     {"monkey", buildMonkey},
+    {"pointer", buildAtPoint<Kind::pointer>},
+    {"reload", buildBare<Kind::reload>},
     {"quit", buildBare<Kind::quit>},
 }};
 

@@ -155,6 +155,15 @@ std::optional<ScriptError> ScriptRunner::obey(const ScriptCommand& command) {
         case Kind::monkey:
             monkey(command);
             break;
+        case Kind::pointer:
+            // As a mouse move in the window: the next frame shows it.
+            player_.inspector().setPointer(command.point);
+            player_.runFrames(1);
+            break;
+        case Kind::reload:
+            // A fault is the author's to read (logged, a message box); the script goes on.
+            player_.reload();
+            break;
         case Kind::quit:
             quit_ = true;
             break;

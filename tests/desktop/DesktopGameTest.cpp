@@ -1,39 +1,27 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
-#include "engine/assets/SpriteFrameCache.h"
-#include "engine/assets/TextureCache.h"
-#include "engine/runtime/TransitionFade.h"
-#include "game/actions/HXActionManager.h"
-#include "game/app/HXGlobals.h"
 #include "game/flow/HXLoader.h"
-#include "game/scene/HXLayer.h"
-#include "game/state/HXGameManager.h"
-#include "hosts/desktop/DesktopGame.h"
-#include "tests/desktop/PlayerTestFixture.h"
+#include "tests/desktop/GameOnPlayerFixture.h"
 
 namespace hx::desktop::test {
 namespace {
 
 // hxplay's game on a data folder that holds nothing but the descriptions a test writes: the launch
 // still reaches a location.
-class DesktopGameTest : public PlayerTest {
+class DesktopGameTest : public GameOnPlayerTest {
 protected:
     void SetUp() override {
-        PlayerTest::SetUp();
-        resetGame();
-        // Its own save folder: other player tests run in parallel processes.
-        options.saveDir = ::testing::TempDir() + "hxplay-desktop-game-" + std::to_string(::getpid()) + "-" +
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(options.saveDir);
+        GameOnPlayerTest::SetUp();
         options.dataDir = options.saveDir + "-data";
         std::filesystem::remove_all(options.dataDir);
-        game = std::make_unique<DesktopGame>();
+    }
+    void TearDown() override {
+        GameOnPlayerTest::TearDown();
+        std::filesystem::remove_all(options.dataDir);
     }
 
     // A description with nothing in it but its scene type.
@@ -42,31 +30,6 @@ protected:
         std::filesystem::create_directories(scenes);
         std::ofstream(scenes / (location + ".xml")) << "<scene type=\"" << type << "\"/>\n";
     }
-    void TearDown() override {
-        player.reset();
-        game.reset();
-        PlayerTest::TearDown();
-        resetGame();
-        std::filesystem::remove_all(options.saveDir);
-        std::filesystem::remove_all(options.dataDir);
-    }
-    static void resetGame() {
-        TextureCache::resetShared();
-        SpriteFrameCache::resetShared();
-        HXGameManager::resetShared();
-        HXActionManager::resetShared();
-        resetDisplayGlobals();
-    }
-
-    static const HXLayer* shownLocation() {
-        Scene* running = Director::shared().getRunningScene();
-        if (auto* fade = dynamic_cast<TransitionFade*>(running)) {
-            running = fade->getInScene();
-        }
-        return running != nullptr ? dynamic_cast<const HXLayer*>(running->getChildByTag(HXLayer::kTag)) : nullptr;
-    }
-
-    std::unique_ptr<DesktopGame> game;
 };
 
 TEST_F(DesktopGameTest, InstallsTheGameWhileItExists) {

@@ -65,6 +65,9 @@ TEST(OptionParserTest, ReadsEveryOption) {
         {{"--log-level=error"}, [](const PlayerOptions& o) { return o.logLevel == LogLevel::error; }, "errors"},
         {{"--log-level", "info"}, [](const PlayerOptions& o) { return o.logLevel == LogLevel::info; }, "every line"},
         {{"--lang", "fr", "--lang", "it"}, [](const PlayerOptions& o) { return o.language == "it"; }, "last wins"},
+        {{"--inspect"}, [](const PlayerOptions& o) { return o.inspect; }, "inspect"},
+        {{"--watch"}, [](const PlayerOptions& o) { return o.watch; }, "watch"},
+        {{"--record", "bug.hxs"}, [](const PlayerOptions& o) { return o.record == "bug.hxs"; }, "record"},
     };
     for (const auto& c : cases) {
         const OptionParseResult result = parse(c.args);
@@ -98,6 +101,9 @@ TEST(OptionParserTest, RejectsBadOptionsWithAMessage) {
         {{"--renderer", "gl"}, "null, sdl or gles2"},
         {{"--start", ""}, "must not be empty"},
         {{"--log-level", "debug"}, "none, error, warning or info"},
+        {{"--record", ""}, "must not be empty"},
+        {{"--record", "bug.hxs", "--headless"}, "cannot be used with --headless or --script"},
+        {{"--script", "run.hxs", "--record", "bug.hxs"}, "cannot be used with --headless or --script"},
     };
     for (const auto& c : cases) {
         const OptionParseResult result = parse(c.args);

@@ -39,6 +39,8 @@ TEST(ScriptParserTest, ReadsEveryCommand) {
         {"screenshot out/frame 1.png", Kind::screenshot, 0, {}, 0, "out/frame 1.png"},
         {"dump", Kind::dump},
         {"dump state.json", Kind::dump, 0, {}, 0, "state.json"},
+        {"pointer 620 400.5", Kind::pointer, 0, {620, 400.5f}},
+        {"reload", Kind::reload},
         {"quit", Kind::quit},
         {"\t  wait\t2  \r", Kind::frames, 120},
     };
@@ -87,6 +89,7 @@ TEST(ScriptParserTest, RejectsLinesItCannotObey) {
         {"tap 10 y", "tap needs"},
         {"tap 10 20 30", "tap needs"},
         {"tap-node", "tap-node needs the name of a node"},
+        {"pointer 10", "pointer needs two numbers X Y"},
         {"touch", "touch needs down, move, up or cancel"},
         {"touch press 0 1 2", "touch needs"},
         {"touch down -1 1 2", "touch needs"},

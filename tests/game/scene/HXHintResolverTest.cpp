@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <set>
@@ -218,7 +219,18 @@ void PrintTo(const DecisionCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class HintDecisionTest : public HintResolverTest, public ::testing::WithParamInterface<DecisionCase> {};
+class HintDecisionTest : public HintResolverTest, public ::testing::WithParamInterface<DecisionCase> {
+protected:
+    // The hall with the case's close-up open, its items held and its records made.
+    void enterCase(const DecisionCase& c) {
+        enterHall();
+        if (c.openCloseup != "none") {
+            openCloseup(c.openCloseup);
+        }
+        hud_->held.insert(c.held.begin(), c.held.end());
+        addRecords(c.records);
+    }
+};
 
 const DecisionCase kDecisionCases[] = {
     {"NoRecords", {}, "none", {}, kBoring, ""},
@@ -330,12 +342,7 @@ const DecisionCase kDecisionCases[] = {
 
 TEST_P(HintDecisionTest, GlowsAndChargeFollowTheRecords) {
     const DecisionCase& c = GetParam();
-    enterHall();
-    if (c.openCloseup != "none") {
-        openCloseup(c.openCloseup);
-    }
-    hud_->held.insert(c.held.begin(), c.held.end());
-    addRecords(c.records);
+    enterCase(c);
 
     layer_->showHint();
 
@@ -345,6 +352,50 @@ TEST_P(HintDecisionTest, GlowsAndChargeFollowTheRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, HintDecisionTest, ::testing::ValuesIn(kDecisionCases), hx::test::CaseName());
+
+// The log line a resolution writes for each kind of answer ("" for none).
+std::string decisionLogOf(HXHintPreview::Kind kind) {
+    using Kind = HXHintPreview::Kind;
+    switch (kind) {
+        case Kind::closeupTarget:
+        case Kind::minigame:
+            return HXHintResolver::kCloseupTargetLog;
+        case Kind::mainTarget:
+            return HXHintResolver::kMainTargetLog;
+        case Kind::anotherCloseup:
+            return HXHintResolver::kAnotherCloseupLog;
+        case Kind::hogLink:
+            return HXHintResolver::kHogLinkLog;
+        case Kind::otherLocation:
+            return HXHintResolver::kOtherLocationLog;
+        default:
+            return "";
+    }
+}
+
+// The sprite the scene glow of `calls` goes on ("glow NAME"), or "".
+std::string glowTarget(const std::vector<std::string>& calls) {
+    for (const std::string& call : calls) {
+        if (call.starts_with("glow ")) {
+            return call.substr(5);
+        }
+    }
+    return "";
+}
+
+TEST_P(HintDecisionTest, ThePreviewNamesWhatTheHintThenShows) {
+    const DecisionCase& c = GetParam();
+    enterCase(c);
+
+    const HXHintPreview preview = HXHintResolver(*layer_).preview();
+    EXPECT_TRUE(hud_->calls.empty());
+    EXPECT_TRUE(decisionLogs().empty());
+
+    layer_->showHint();
+    EXPECT_EQ(decisionLogOf(preview.kind), c.expectedLog);
+    EXPECT_EQ(preview.target, glowTarget(c.expectedCalls));
+    EXPECT_EQ(preview.spendsCharge, std::find(hud_->calls.begin(), hud_->calls.end(), "useHint") != hud_->calls.end());
+}
 
 TEST_F(HintResolverTest, ShowHintNotificationResolvesTheHint) {
     enterHall();
@@ -459,6 +510,57 @@ TEST_F(HintResolverTest, TwoStepsAwayGlowsOnTheFirstStepOfTheRoute) {
     EXPECT_EQ(decisionLogs(), std::vector<std::string>{HXHintResolver::kOtherLocationLog});
 }
 
+struct RouteCase {
+    const char* name;
+    HXLocationMap::Neighbours neighbours;
+    Record record;
+    std::vector<std::string> expectedRoute;
+    bool expectedComplete;
+};
+
+void PrintTo(const RouteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HintRouteTest : public HintResolverTest, public ::testing::WithParamInterface<RouteCase> {};
+
+// From the lab the search finds its way to the pond back through the hall, where the route began.
+const RouteCase kRouteCases[] = {
+    {"DirectLink", {}, {.item = "rose", .location = "garden"}, {"hall", "garden"}, true},
+    {"HiddenObjectLink", {}, {.item = "hint_hog", .location = "attic_hog"}, {"hall", "attic_hog"}, true},
+    {"TwoSteps",
+     {{"hall", {"garden", "lab2"}}, {"garden", {"pond"}}, {"lab2", {"pond"}}},
+     {.item = "frog", .location = "pond"},
+     {"hall", "lab2", "pond"},
+     true},
+    {"StepsThatTurnBack",
+     {{"hall", {"garden", "lab2"}}, {"garden", {"pond"}}, {"lab2", {"pond", "hall"}}},
+     {.item = "frog", .location = "pond"},
+     {"hall", "lab2"},
+     false},
+};
+
+TEST_P(HintRouteTest, ThePreviewFollowsTheRouteStepByStep) {
+    const RouteCase& c = GetParam();
+    useNeighbours(c.neighbours);
+    enterHall();
+    addRecords({c.record});
+    const HXHintPreview preview = HXHintResolver(*layer_).preview();
+    EXPECT_EQ(preview.location, c.record.location);
+    EXPECT_EQ(preview.route, c.expectedRoute);
+    EXPECT_EQ(preview.routeComplete, c.expectedComplete);
+    EXPECT_FALSE(preview.spendsCharge);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, HintRouteTest, ::testing::ValuesIn(kRouteCases), hx::test::CaseName());
+
+TEST_F(HintResolverTest, ThePreviewOfABusyLocationIsUnavailable) {
+    enterHall();
+    addRecords({{.item = "vase"}});
+    layer_->setBusy(1.0f);
+    EXPECT_EQ(HXHintResolver(*layer_).preview().kind, HXHintPreview::Kind::unavailable);
+}
+
 TEST_F(HintResolverTest, RouteThroughAnInactiveArrowIsPassedOver) {
     useNeighbours({{"hall", {"garden", "cellar"}}, {"cellar", {"vault"}}});
     enterHall();
@@ -546,6 +648,9 @@ TEST_F(HintResolverTest, SimpleTaskPointsAtTheFirstObjectLeftAndIgnoresRecords) 
     object(*layer_, "lamp").active = false;  // found
     object(*layer_, "rope").shown = false;   // active but not meant to be seen
     addRecords({{.item = "dusty"}, {.item = "rose", .location = "garden"}});
+    const HXHintPreview preview = HXHintResolver(*layer_).preview();
+    EXPECT_EQ(preview.kind, HXHintPreview::Kind::hiddenObject);
+    EXPECT_EQ(preview.target, "vase");
     layer_->showHint();
     EXPECT_EQ(hud_->calls, expand({"glow vase", "useHint", "refillHint 0"}));
     EXPECT_TRUE(decisionLogs().empty());
