@@ -94,8 +94,9 @@ void HXCloseups::processTouch(const hx::Vec2& point) {
     if (hx::Node* sprite =
             HXTapResolver::getTouchedSprite(nodesOf(layer_.closeupSprites, layer_.currentCloseup), point)) {
         const hx::RefPtr<hx::Node> keepSprite(sprite);
-        const std::string script = HXLayer::objectOf(sprite)->script;
-        layer_.runScript(script);
+        const HXObject* record = HXLayer::objectOf(sprite);
+        const std::string script = record->script;
+        layer_.runScript(script, HXScriptOrigin::tapScriptOf(record->objectName));
     }
     if (layer_.hud != nullptr) {
         layer_.hud->deselectItem();

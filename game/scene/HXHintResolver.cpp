@@ -173,7 +173,7 @@ void HXHintResolver::decide(const Candidates& candidates) {
     } else if (candidates.otherLocation != nullptr) {
         showWay(*candidates.otherLocation, kOtherLocationLog);
     } else {
-        layer_.runScript(kBoringScript);
+        layer_.runScript(kBoringScript, "the hint with nothing to show");
     }
 }
 

@@ -96,7 +96,7 @@ void HXTapResolver::tapSceneSprite(hx::Node* sprite) {
     // The script runs first so that on_click_with still sees the selection.
     const hx::RefPtr<hx::Node> keepSprite(sprite);
     const std::string script = record->script;
-    layer_.runScript(script);
+    layer_.runScript(script, HXScriptOrigin::tapScriptOf(record->objectName));
     deselectSprite();
     deselectItem();
 }
