@@ -1,5 +1,7 @@
 #include "tools/hxbake/Baker.h"
 
+#include <algorithm>
+
 #include "tools/hxbake/AtlasBaker.h"
 #include "tools/hxbake/AudioFile.h"
 #include "tools/hxbake/BakeError.h"
@@ -31,17 +33,20 @@ void Baker::bakeAll() {
     bakeSounds();
     bakeScenes();
     bakeCopies();
+    if (report_.hasErrors()) {
+        throw BakeError(report_.errorText());
+    }
 }
 
 void Baker::bakeAtlases() {
     for (const AtlasEntry& atlas : manifest_.atlases) {
-        withSourceLine(atlas.where, [&] { AtlasBaker::bake(atlas, dataDir_); });
+        report_.collect([&] { withSourceLine(atlas.where, [&] { AtlasBaker::bake(atlas, dataDir_); }); });
     }
 }
 
 void Baker::bakeImages() {
     for (const ImageEntry& image : manifest_.images) {
-        withSourceLine(image.where, [&] { bakeImage(image); });
+        report_.collect([&] { withSourceLine(image.where, [&] { bakeImage(image); }); });
     }
 }
 
@@ -58,53 +63,74 @@ void Baker::bakeImage(const ImageEntry& image) const {
     }
 }
 
-// Every table must define the same keys as the first one, so no language shows an empty text.
+// A table that does not load is an error; keys that differ from the first table's are warnings.
 void Baker::bakeStrings() {
     const StringsEntry* first = nullptr;
     for (const StringsEntry& entry : manifest_.strings) {
-        withSourceLine(entry.where, [&] {
-            if (tables_.count(entry.language) != 0) {
-                throw BakeError("the language \"" + entry.language + "\" has two string tables");
-            }
-            StringTable table = StringTable::load(entry.source);
-            if (first != nullptr) {
-                const std::set<std::string> expected = tables_.at(first->language).keys();
-                for (const std::string& key : expected) {
-                    if (!table.has(key)) {
-                        throw BakeError(entry.source, "the key \"" + key + "\" of " + first->source + " is missing");
-                    }
+        const bool loaded = report_.collect([&] {
+            withSourceLine(entry.where, [&] {
+                if (tables_.count(entry.language) != 0) {
+                    throw BakeError("the language \"" + entry.language + "\" has two string tables");
                 }
-                for (const std::string& key : table.keys()) {
-                    if (expected.count(key) == 0) {
-                        throw BakeError(entry.source, "the key \"" + key + "\" is not in " + first->source);
-                    }
-                }
-            } else {
-                first = &entry;
-            }
-            writeOutputFile(dataDir_ + "/Localized/" + entry.language + "/strings.xml", readSourceFile(entry.source));
-            tables_.emplace(entry.language, std::move(table));
+                StringTable table = StringTable::load(entry.source);
+                writeOutputFile(dataDir_ + "/Localized/" + entry.language + "/strings.xml",
+                                readSourceFile(entry.source));
+                tables_.emplace(entry.language, std::move(table));
+            });
         });
+        if (!loaded) {
+            failedLanguages_.insert(entry.language);
+        } else if (first == nullptr) {
+            first = &entry;
+        } else {
+            compareKeys(*first, entry);
+        }
+    }
+}
+
+void Baker::compareKeys(const StringsEntry& reference, const StringsEntry& entry) {
+    const StringTable& expected = tables_.at(reference.language);
+    const StringTable& table = tables_.at(entry.language);
+    for (const auto& [key, text] : expected.entries()) {
+        if (!table.has(key)) {
+            report_.warning(entry.source, "the key \"" + key + "\" (" + reference.source + ":" +
+                                              std::to_string(expected.lineOf(key)) + ") is missing: the " +
+                                              entry.language + " text is empty");
+        }
+    }
+    for (const auto& [key, text] : table.entries()) {
+        if (!expected.has(key)) {
+            report_.warning(entry.source + ":" + std::to_string(table.lineOf(key)),
+                            "the key \"" + key + "\" is not in " + reference.source + ": the " + reference.language +
+                                " text is empty");
+        }
     }
 }
 
 void Baker::bakeFonts() {
     for (const FontEntry& font : manifest_.fonts) {
-        withSourceLine(font.where, [&] {
-            FontBaker::bake(font, glyphSetFor(font.languages, tables_, font.where.text()), dataDir_);
+        // A table that did not load is reported already; the font would only repeat it.
+        if (std::any_of(font.languages.begin(), font.languages.end(),
+                        [this](const std::string& language) { return failedLanguages_.contains(language); })) {
+            continue;
+        }
+        report_.collect([&] {
+            withSourceLine(font.where, [&] {
+                FontBaker::bake(font, glyphSetFor(font.languages, tables_, font.where.text()), dataDir_);
+            });
         });
     }
 }
 
 void Baker::bakeParticles() {
     for (const ParticleEntry& particle : manifest_.particles) {
-        withSourceLine(particle.where, [&] { ParticleBaker::bake(particle, dataDir_); });
+        report_.collect([&] { withSourceLine(particle.where, [&] { ParticleBaker::bake(particle, dataDir_); }); });
     }
 }
 
 void Baker::bakeSounds() {
     for (const SoundEntry& sound : manifest_.sounds) {
-        withSourceLine(sound.where, [&] { bakeSound(sound); });
+        report_.collect([&] { withSourceLine(sound.where, [&] { bakeSound(sound); }); });
     }
 }
 
@@ -132,18 +158,24 @@ void Baker::bakeScenes() {
             context.atlasFrames[atlas.name].insert(frame.name);
         }
     }
-    if (!tables_.empty()) {
-        context.stringKeys = tables_.begin()->second.keys();
+    // A key counts when any table defines it (the tables' differences are warnings of their own);
+    // while a table failed to load, keys are not checked, since its fault would show as many.
+    context.checkStringKeys = failedLanguages_.empty();
+    for (const auto& [language, table] : tables_) {
+        const std::set<std::string> keys = table.keys();
+        context.stringKeys.insert(keys.begin(), keys.end());
     }
     for (const ParticleEntry& particle : manifest_.particles) {
         context.particles.insert(particle.name);
     }
     std::string list;
     for (const SceneEntry& scene : manifest_.scenes) {
-        withSourceLine(scene.where, [&] {
-            const std::string text = readSourceFile(scene.source);
-            checkScene(text, scene.source, context);
-            writeOutputFile(dataDir_ + "/Scenes/" + scene.name + ".xml", text);
+        report_.collect([&] {
+            withSourceLine(scene.where, [&] {
+                const std::string text = readSourceFile(scene.source);
+                checkScene(text, scene.source, context);
+                writeOutputFile(dataDir_ + "/Scenes/" + scene.name + ".xml", text);
+            });
         });
         list += scene.name + ".xml\n";
     }
@@ -152,7 +184,10 @@ void Baker::bakeScenes() {
 
 void Baker::bakeCopies() {
     for (const CopyEntry& copy : manifest_.copies) {
-        withSourceLine(copy.where, [&] { writeOutputFile(dataDir_ + "/" + copy.out, readSourceFile(copy.source)); });
+        report_.collect([&] {
+            withSourceLine(copy.where,
+                           [&] { writeOutputFile(dataDir_ + "/" + copy.out, readSourceFile(copy.source)); });
+        });
     }
 }
 

@@ -110,6 +110,9 @@ private:
 
     void expect(const std::set<std::string>& known, const pugi::xml_node& node, const char* attribute,
                 const std::string& what) const {
+        if (&known == &context_.stringKeys && !context_.checkStringKeys) {
+            return;
+        }
         const std::string value = node.attribute(attribute).as_string();
         if (known.count(value) == 0) {
             throw BakeError(at(node.offset_debug()), "unknown " + what + " \"" + value + "\"");

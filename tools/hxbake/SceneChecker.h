@@ -10,6 +10,7 @@ namespace hx::bake {
 struct SceneContext {
     std::map<std::string, std::set<std::string>> atlasFrames;  // atlas name -> frame names
     std::set<std::string> stringKeys;
+    bool checkStringKeys = true;
     std::set<std::string> particles;
 };
 
