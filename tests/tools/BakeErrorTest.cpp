@@ -31,6 +31,10 @@ protected:
         sources.write("De.xml", "<string name=\"yes\">Ja</string>\n");
         sources.write("scene.xml", "<batch file=\"ui\">\n\t<sprite frame=\"b\"/>\n</batch>\n");
         sources.write("save.xml", "<batch file=\"ui\">\n\t<sprite frame=\"a\"/>\n</batch>\n<save>a, ghost</save>\n");
+        sources.write(
+            "script.xml",
+            "<batch file=\"ui\">\n\t<sprite frame=\"a\" active=\"true\">\n\t\t<script>appear(ghost)</script>\n"
+            "\t</sprite>\n</batch>\n");
         sources.write("target.xml",
                       "<batch file=\"ui\">\n\t<sprite frame=\"a\" target=\"later\"/>\n"
                       "\t<sprite frame=\"a\" name=\"later\"/>\n</batch>\n");
@@ -132,12 +136,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "<atlas name=\"interface\"><frame name=\"arrow.png\" svg=\"art/a.svg\"/></atlas>\n"
                   "<atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/a.svg\"/></atlas>\n"
                   "<scene name=\"start\" src=\"save.xml\"/>",
-                  {"save.xml:4", "\"ghost\" names no sprite"}},
+                  {"save.xml:4", "\"ghost\" in save names no sprite"}},
         FaultCase{"scene_target_not_earlier",
                   "<atlas name=\"interface\"><frame name=\"arrow.png\" svg=\"art/a.svg\"/></atlas>\n"
                   "<atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/a.svg\"/></atlas>\n"
                   "<scene name=\"start\" src=\"target.xml\"/>",
                   {"target.xml:2", "\"later\""}},
+        FaultCase{"scene_script_names_no_sprite",
+                  "<atlas name=\"interface\"><frame name=\"arrow.png\" svg=\"art/a.svg\"/></atlas>\n"
+                  "<atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/a.svg\"/></atlas>\n"
+                  "<scene name=\"start\" src=\"script.xml\"/>",
+                  {"script.xml:3", "appear(ghost): no object \"ghost\" in the location"}},
         FaultCase{"atlas_beyond_the_device_limit",
                   "<atlas name=\"ui\" pot=\"false\"><frame name=\"a.png\" svg=\"art/wide.svg\"/></atlas>",
                   {"manifest.xml:2", "\"ui\"", "2048 pixels", "max=\"4096\""}},

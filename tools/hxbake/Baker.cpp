@@ -6,9 +6,11 @@
 #include "tools/hxbake/AudioFile.h"
 #include "tools/hxbake/BakeError.h"
 #include "tools/hxbake/FontBaker.h"
+#include "tools/hxbake/LocationIndex.h"
 #include "tools/hxbake/OutputFile.h"
 #include "tools/hxbake/ParticleBaker.h"
 #include "tools/hxbake/SceneChecker.h"
+#include "tools/hxbake/ScriptChecker.h"
 #include "tools/hxbake/SoundSynth.h"
 #include "tools/hxbake/StringTable.h"
 #include "tools/hxbake/TextureSet.h"
@@ -51,16 +53,25 @@ void Baker::bakeImages() {
 }
 
 void Baker::bakeImage(const ImageEntry& image) const {
+    const std::vector<std::string> outputs = imageOutputs(image);
+    for (std::size_t set = 0; set < outputs.size(); ++set) {
+        const float scale = outputs.size() == 1 ? 1.0f : kTextureSets[set].scale;
+        drawSvgFile(image.svg, image.vars, scale).writePng(dataDir_ + "/" + outputs[set]);
+    }
+}
+
+std::vector<std::string> Baker::imageOutputs(const ImageEntry& image) {
     const auto placeholder = image.out.find("{set}");
     if (placeholder == std::string::npos) {
-        drawSvgFile(image.svg, image.vars, 1.0).writePng(dataDir_ + "/" + image.out);
-        return;
+        return {image.out};
     }
+    std::vector<std::string> outputs;
     for (const TextureSet& set : kTextureSets) {
         std::string out = image.out;
         out.replace(placeholder, 5, set.suffix);
-        drawSvgFile(image.svg, image.vars, set.scale).writePng(dataDir_ + "/" + out);
+        outputs.push_back(out);
     }
+    return outputs;
 }
 
 // A table that does not load is an error; keys that differ from the first table's are warnings.
@@ -148,10 +159,43 @@ void Baker::bakeSound(const SoundEntry& sound) const {
     }
 }
 
+// Every description is read first, so that scripts can be checked against the other locations too.
 void Baker::bakeScenes() {
     if (manifest_.scenes.empty()) {
         return;
     }
+    SceneContext context = sceneContext();
+    if (!context.atlasFrames.contains("interface")) {
+        report_.error(manifest_.path, "scenes need the atlas \"interface\"");
+    }
+    std::vector<LocationIndex> locations;
+    locations.reserve(manifest_.scenes.size());
+    std::string list;
+    for (const SceneEntry& scene : manifest_.scenes) {
+        report_.collect([&] {
+            withSourceLine(scene.where, [&] {
+                const std::string text = readSourceFile(scene.source);
+                if (std::optional<LocationIndex> index = LocationIndex::read(scene.name, scene.source, text, report_)) {
+                    locations.push_back(std::move(*index));
+                    writeOutputFile(dataDir_ + "/Scenes/" + scene.name + ".xml", text);
+                }
+            });
+        });
+        list += scene.name + ".xml\n";
+    }
+    for (const LocationIndex& location : locations) {
+        context.indexes[location.name] = &location;
+    }
+    ScriptChecker scripts(context, report_);
+    for (const LocationIndex& location : locations) {
+        checkScene(location, context, report_);
+        scripts.check(location);
+    }
+    scripts.finish();
+    writeOutputFile(dataDir_ + "/Scenes/scene_list.txt", list);
+}
+
+SceneContext Baker::sceneContext() const {
     SceneContext context;
     for (const AtlasEntry& atlas : manifest_.atlases) {
         for (const FrameEntry& frame : atlas.frames) {
@@ -168,18 +212,21 @@ void Baker::bakeScenes() {
     for (const ParticleEntry& particle : manifest_.particles) {
         context.particles.insert(particle.name);
     }
-    std::string list;
-    for (const SceneEntry& scene : manifest_.scenes) {
-        report_.collect([&] {
-            withSourceLine(scene.where, [&] {
-                const std::string text = readSourceFile(scene.source);
-                checkScene(text, scene.source, context);
-                writeOutputFile(dataDir_ + "/Scenes/" + scene.name + ".xml", text);
-            });
-        });
-        list += scene.name + ".xml\n";
+    for (const ImageEntry& image : manifest_.images) {
+        for (const std::string& out : imageOutputs(image)) {
+            context.outputs.insert(out);
+        }
     }
-    writeOutputFile(dataDir_ + "/Scenes/scene_list.txt", list);
+    for (const SoundEntry& sound : manifest_.sounds) {
+        context.outputs.insert(sound.out);
+    }
+    for (const CopyEntry& copy : manifest_.copies) {
+        context.outputs.insert(copy.out);
+    }
+    for (const SceneEntry& scene : manifest_.scenes) {
+        context.locations.push_back(scene.name);
+    }
+    return context;
 }
 
 void Baker::bakeCopies() {

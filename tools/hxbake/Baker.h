@@ -3,9 +3,11 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tools/hxbake/BakeReport.h"
 #include "tools/hxbake/Manifest.h"
+#include "tools/hxbake/SceneChecker.h"
 #include "tools/hxbake/StringTable.h"
 
 namespace hx::bake {
@@ -32,8 +34,12 @@ private:
     void bakeParticles();
     void bakeSounds();
     void bakeImage(const ImageEntry& image) const;
+    // The files an image entry writes: one, or one per texture set for "{set}".
+    [[nodiscard]] static std::vector<std::string> imageOutputs(const ImageEntry& image);
     void bakeSound(const SoundEntry& sound) const;
     void bakeScenes();
+    // What the descriptions may refer to.
+    [[nodiscard]] SceneContext sceneContext() const;
     void bakeCopies();
 
     Manifest manifest_;
