@@ -244,6 +244,33 @@ TEST_F(BakeErrors, TheProgramExitsNonZeroWithTheMessage) {
     EXPECT_NE(message.find("hxbake: 1 error, 0 warnings"), std::string::npos) << message;
 }
 
+// A failed bake marks the last good data it keeps (the build swaps a good bake's folder in whole); the
+// player reads the mark. A good bake removes a mark it is given.
+TEST_F(BakeErrors, AFailedBakeMarksTheLastGoodData) {
+    const std::string mark = output.file("data/bake-failed.txt");
+    const auto runBake = [&](const std::string& manifest) {
+        sources.write("manifest.xml", manifest);
+        const std::string command = std::string(HXBAKE_PROGRAM) + " " + sources.file("manifest.xml") + " " +
+                                    output.file("staging") + " --failure-mark " + mark + " 2> " +
+                                    output.file("log.txt");
+        return std::system(command.c_str());
+    };
+    const std::string broken = "<bake><atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/gone.svg\"/></atlas></bake>";
+
+    EXPECT_NE(runBake(broken), 0);
+    EXPECT_FALSE(std::filesystem::exists(mark)) << "no last good data to mark";
+
+    std::filesystem::create_directories(output.file("data"));
+    EXPECT_NE(runBake(broken), 0);
+    const std::string text = output.read("data/bake-failed.txt");
+    EXPECT_EQ(text.rfind("hxbake failed at ", 0), 0u) << text;
+    EXPECT_NE(text.find("\nerror: "), std::string::npos) << text;
+    EXPECT_NE(text.find("art/gone.svg: missing file"), std::string::npos) << text;
+
+    EXPECT_EQ(runBake("<bake><atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/a.svg\"/></atlas></bake>"), 0);
+    EXPECT_FALSE(std::filesystem::exists(mark));
+}
+
 }  // namespace
 // A room's manifest of its own: paths inside it are relative to it, and names stay unique across files.
 TEST_F(BakeErrors, IncludedManifestsBakeInPlace) {
