@@ -60,15 +60,16 @@ protected:
         return message;
     }
 
+    static bool matchesAll(const std::string& line, const std::vector<std::string>& parts) {
+        return std::all_of(parts.begin(), parts.end(),
+                           [&line](const std::string& part) { return line.find(part) != std::string::npos; });
+    }
+
     // The reported lines that hold every one of `parts`.
     [[nodiscard]] std::vector<std::string> linesWith(const std::vector<std::string>& parts) const {
         std::vector<std::string> found;
-        for (const std::string& line : reported) {
-            if (std::all_of(parts.begin(), parts.end(),
-                            [&line](const std::string& part) { return line.find(part) != std::string::npos; })) {
-                found.push_back(line);
-            }
-        }
+        std::copy_if(reported.begin(), reported.end(), std::back_inserter(found),
+                     [&parts](const std::string& line) { return matchesAll(line, parts); });
         return found;
     }
 
@@ -193,7 +194,7 @@ TEST_F(BakeErrors, ATableThatDoesNotLoadIsReportedOnce) {
         "<font region=\"europe\" face=\"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf\" langs=\"En De\"/>\n"
         "<atlas name=\"interface\"><frame name=\"arrow.png\" svg=\"art/a.svg\"/></atlas>\n"
         "<atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/a.svg\"/></atlas>\n"
-        "<scene name=\"start\" src=\"label.xml\"/>");
+        "<scene name=\"greenhouse\" src=\"label.xml\"/>");
     ASSERT_EQ(reported.size(), 1u) << testing::PrintToString(reported);
     EXPECT_NE(reported.at(0).find("De.xml:1: malformed string table"), std::string::npos) << reported.at(0);
 }
@@ -242,6 +243,21 @@ TEST_F(BakeErrors, TheProgramExitsNonZeroWithTheMessage) {
     EXPECT_NE(message.find("hxbake: error:"), std::string::npos) << message;
     EXPECT_NE(message.find("art/gone.svg: missing file"), std::string::npos) << message;
     EXPECT_NE(message.find("hxbake: 1 error, 0 warnings"), std::string::npos) << message;
+}
+
+// Every location but the title should be reachable from the first location; one that is not is a warning
+// at its scene entry.
+TEST_F(BakeErrors, ALocationNoWayLeadsToIsAWarning) {
+    sources.write("greenhouse.xml", "<aux>\n<sprite type=\"arrow\" link=\"yard\" active=\"true\"/>\n</aux>\n");
+    sources.write("yard.xml", "<aux>\n<sprite type=\"arrow\" link=\"greenhouse\" active=\"true\"/>\n</aux>\n");
+    sources.write("island.xml", "<aux>\n<sprite type=\"arrow\" link=\"yard\" active=\"true\"/>\n</aux>\n");
+    EXPECT_EQ(bake("<atlas name=\"interface\"><frame name=\"arrow.png\" svg=\"art/a.svg\"/></atlas>\n"
+                   "<scene name=\"greenhouse\" src=\"greenhouse.xml\"/>\n<scene name=\"yard\" src=\"yard.xml\"/>\n"
+                   "<scene name=\"island\" src=\"island.xml\"/>"),
+              "");
+    ASSERT_EQ(reported.size(), 1u) << testing::PrintToString(reported);
+    EXPECT_TRUE(matchesAll(reported.at(0), {"warning: ", "manifest.xml:5: ", "from \"greenhouse\" to \"island\""}))
+        << reported.at(0);
 }
 
 // A failed bake marks the last good data it keeps (the build swaps a good bake's folder in whole); the

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "game/state/HXLocationName.h"
 #include "tools/hxbake/AtlasBaker.h"
 #include "tools/hxbake/AudioFile.h"
 #include "tools/hxbake/BakeError.h"
 #include "tools/hxbake/FontBaker.h"
+#include "tools/hxbake/LocationGraph.h"
 #include "tools/hxbake/LocationIndex.h"
 #include "tools/hxbake/OutputFile.h"
 #include "tools/hxbake/ParticleBaker.h"
@@ -192,7 +194,30 @@ void Baker::bakeScenes() {
         scripts.check(location);
     }
     scripts.finish();
+    checkReachable(locations, scripts.sceneChanges());
     writeOutputFile(dataDir_ + "/Scenes/scene_list.txt", list);
+}
+
+// Every location but the title should be reachable from the first location of a new game.
+void Baker::checkReachable(const std::vector<LocationIndex>& locations,
+                           const std::map<std::string, std::vector<std::string>>& sceneChanges) {
+    std::vector<const LocationIndex*> indexes;
+    indexes.reserve(locations.size());
+    for (const LocationIndex& location : locations) {
+        indexes.push_back(&location);
+    }
+    const LocationGraph graph = LocationGraph::of(indexes, sceneChanges);
+    const std::string start = HXLocationName::kFirstLocation;
+    if (!graph.has(start)) {
+        report_.warning(manifest_.path, "no scene is the first location \"" + start + "\", where a new game starts");
+        return;
+    }
+    for (const std::string& name : graph.unreachableFrom(start)) {
+        const auto entry = std::find_if(manifest_.scenes.begin(), manifest_.scenes.end(),
+                                        [&name](const SceneEntry& scene) { return scene.name == name; });
+        report_.warning(entry->where.text(), "no arrow, link or goto_scene leads from \"" + start + "\" to \"" + name +
+                                                 "\": the player never gets there");
+    }
 }
 
 SceneContext Baker::sceneContext() const {

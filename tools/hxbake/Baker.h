@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/hxbake/BakeReport.h"
+#include "tools/hxbake/LocationIndex.h"
 #include "tools/hxbake/Manifest.h"
 #include "tools/hxbake/SceneChecker.h"
 #include "tools/hxbake/StringTable.h"
@@ -38,6 +39,8 @@ private:
     [[nodiscard]] static std::vector<std::string> imageOutputs(const ImageEntry& image);
     void bakeSound(const SoundEntry& sound) const;
     void bakeScenes();
+    void checkReachable(const std::vector<LocationIndex>& locations,
+                        const std::map<std::string, std::vector<std::string>>& sceneChanges);
     // What the descriptions may refer to.
     [[nodiscard]] SceneContext sceneContext() const;
     void bakeCopies();

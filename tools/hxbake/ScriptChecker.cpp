@@ -393,7 +393,10 @@ void ScriptChecker::checkSceneChange(const Command& command) {
     const std::string target = command.argument(1);
     if (const std::string problem = HXLocationName::problemWith(target); !problem.empty()) {
         error(command, quoted(target) + " is no location name: " + problem);
-    } else if (!context_.isLocation(target)) {
+        return;
+    }
+    sceneChanges_[location_->name].push_back(target);
+    if (!context_.isLocation(target)) {
         // A door hidden at the start may wait for a location still to come.
         const std::string message =
             "no location " + quoted(target) + " in the scene list" + suggestionFor(target, context_.locations);
@@ -403,8 +406,6 @@ void ScriptChecker::checkSceneChange(const Command& command) {
         } else {
             error(command, message);
         }
-    } else {
-        sceneChanges_[location_->name].push_back(target);
     }
 }
 

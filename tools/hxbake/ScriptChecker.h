@@ -30,7 +30,8 @@ public:
     void check(const LocationIndex& location);
     void finish();
 
-    // The locations each location's scripts go to with goto_scene, in the order written.
+    // The locations each location's scripts go to with goto_scene, in the order written (also those
+    // outside the scene list).
     [[nodiscard]] const std::map<std::string, std::vector<std::string>>& sceneChanges() const { return sceneChanges_; }
 
 private:
