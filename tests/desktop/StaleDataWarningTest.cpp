@@ -7,6 +7,7 @@
 
 #include "hosts/desktop/StaleDataWarning.h"
 #include "tests/desktop/PlayerTestFixture.h"
+#include "tests/support/GameTestWorld.h"
 #include "tools/hxbake/FailureMark.h"
 
 namespace hx::desktop::test {
@@ -31,22 +32,13 @@ protected:
                                                       << report;
     }
 
-    static bool logHas(const std::string& text) {
-        for (const std::string& line : Log::recentLines()) {
-            if (line.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     std::filesystem::path data_;
 };
 
 TEST_F(StaleDataTest, DataThatNoFailedBakeMarkedGivesNoWarning) {
     EXPECT_FALSE(StaleDataWarning::messageFor(data_.string()));
     makePlayer();
-    EXPECT_FALSE(logHas("is older than the sources"));
+    EXPECT_FALSE(hx::testsupport::logHas("is older than the sources"));
 }
 
 TEST_F(StaleDataTest, AMarkNamesTheBakeItsFirstErrorAndTheReport) {
@@ -69,7 +61,7 @@ TEST_F(StaleDataTest, AMarkNamesTheBakeItsFirstErrorAndTheReport) {
 TEST_F(StaleDataTest, ThePlayerWarnsAtStart) {
     markFailedBake("error: manifest.xml:3: art/a.svg: missing file\n");
     makePlayer();
-    EXPECT_TRUE(logHas("hxplay: the data in " + data_.string() + " is older than the sources"));
+    EXPECT_TRUE(hx::testsupport::logHas("hxplay: the data in " + data_.string() + " is older than the sources"));
 }
 
 }  // namespace
