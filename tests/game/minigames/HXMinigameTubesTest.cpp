@@ -15,6 +15,7 @@
 #include "game/minigames/HXMinigameTubes.h"
 #include "game/widgets/HXSprite.h"
 #include "tests/game/scene/HXLayerInteractionFixture.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -244,54 +245,56 @@ TEST_P(TubesTraceTest, LeaksShowSteamOnTheOpenSide) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, TubesTraceTest,
     ::testing::Values(TraceCase{"sides facing the inlet and the outlet are sealed, open or not",
-                                [](HXMinigameTubes& t) {
-                                    t.setConnect(1, 0, 42, 0);
-                                    t.setStatus(1, 1, 1, 1);
+                                [](HXMinigameTubes& wall) {
+                                    wall.setConnect(1, 0, 42, 0);
+                                    wall.setStatus(1, 1, 1, 1);
                                 },
                                 false,
                                 {}},
                       TraceCase{"an open side into a dead end",
-                                [](HXMinigameTubes& t) {
-                                    t.setConnect(1, 0, -1, 42);
-                                    t.setStatus(1, 1, 1, 0);
+                                [](HXMinigameTubes& wall) {
+                                    wall.setConnect(1, 0, -1, 42);
+                                    wall.setStatus(1, 1, 1, 0);
                                 },
                                 true,
                                 {{1, 1}}},
                       TraceCase{"into a neighbour whose facing side is closed: steam on this side, not the neighbour's",
-                                [](HXMinigameTubes& t) {
-                                    t.setConnect(1, 0, 2, -1);
-                                    t.setStatus(1, 1, 1, 0);
-                                    t.setConnect(2, -1, 1, -1);
-                                    t.setStatus(2, 1, 0, 0);
+                                [](HXMinigameTubes& wall) {
+                                    wall.setConnect(1, 0, 2, -1);
+                                    wall.setStatus(1, 1, 1, 0);
+                                    wall.setConnect(2, -1, 1, -1);
+                                    wall.setStatus(2, 1, 0, 0);
                                 },
                                 true,
                                 {{1, 1}}},
                       TraceCase{"into a neighbour with no side facing back",
-                                [](HXMinigameTubes& t) {
-                                    t.setConnect(1, 0, 2, -1);
-                                    t.setStatus(1, 1, 1, 0);
-                                    t.setConnect(2, -1, 3, -1);
-                                    t.setStatus(2, 1, 1, 1);
+                                [](HXMinigameTubes& wall) {
+                                    wall.setConnect(1, 0, 2, -1);
+                                    wall.setStatus(1, 1, 1, 0);
+                                    wall.setConnect(2, -1, 3, -1);
+                                    wall.setStatus(2, 1, 1, 1);
                                 },
                                 true,
                                 {{1, 1}}},
                       TraceCase{"through an open pair on to the leaks behind it, depth first",
-                                [](HXMinigameTubes& t) {
-                                    t.setConnect(1, 0, 2, -1);
-                                    t.setStatus(1, 1, 1, 1);
-                                    t.setConnect(2, 1, -1, 42);
-                                    t.setStatus(2, 1, 1, 1);
+                                [](HXMinigameTubes& wall) {
+                                    wall.setConnect(1, 0, 2, -1);
+                                    wall.setStatus(1, 1, 1, 1);
+                                    wall.setConnect(2, 1, -1, 42);
+                                    wall.setStatus(2, 1, 1, 1);
                                 },
                                 true,
                                 {{2, 1}, {1, 2}}},
                       TraceCase{"a neighbour number outside the wall counts as sealed",
-                                [](HXMinigameTubes& t) {
-                                    t.setConnect(1, 0, 99, -7);
-                                    t.setStatus(1, 1, 1, 1);
+                                [](HXMinigameTubes& wall) {
+                                    wall.setConnect(1, 0, 99, -7);
+                                    wall.setStatus(1, 1, 1, 1);
                                 },
                                 false,
                                 {}}),
-    [](const ::testing::TestParamInfo<TraceCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<TraceCase>& test) {
+        return hx::test::numberedName("Case", static_cast<int>(test.index));
+    });
 
 TEST_F(TubesTest, TheInletsOwnLeakPointsAtPieceNine) {
     HXMinigameTubes& tubes = enterToilet();
