@@ -227,7 +227,8 @@ void HXStartScene::runStartScript(const pugi::xml_document& description) {
     const pugi::xml_node element = description.child("script");
     const std::string script = removeTabs(element.text().as_string());
     if (!script.empty()) {
-        runScript(script, HXScriptOrigin::named(element.attribute("name").as_string()));
+        const std::string name = element.attribute("name").as_string();
+        runScript(script, name.empty() ? std::string("the title's script") : HXScriptOrigin::named(name));
     }
 }
 
