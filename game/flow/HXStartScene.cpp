@@ -224,9 +224,11 @@ void HXStartScene::addConfirmationWindow() {
 }
 
 void HXStartScene::runStartScript(const pugi::xml_document& description) {
-    const std::string script = removeTabs(description.child("script").text().as_string());
+    const pugi::xml_node element = description.child("script");
+    const std::string script = removeTabs(element.text().as_string());
     if (!script.empty()) {
-        runScript(script);
+        const std::string name = element.attribute("name").as_string();
+        runScript(script, name.empty() ? std::string("the title's script") : HXScriptOrigin::named(name));
     }
 }
 

@@ -155,7 +155,7 @@ void finish(HXLayer& layer, const std::string& scriptName, Completion completion
     if (completion == Completion::Recorded) {
         layer.minigameComplete = true;
     }
-    layer.runScript(layer.scriptNamed(scriptName));
+    layer.runNamedScript(scriptName);
 }
 
 void startPulse(hx::Node* piece, float low, float high, float halfSeconds) {

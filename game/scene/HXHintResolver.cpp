@@ -217,7 +217,7 @@ void HXHintResolver::show(const Decision& decision) {
             showWay(*decision.target, kOtherLocationLog);
             break;
         case Kind::boring:
-            layer_.runScript(kBoringScript);
+            layer_.runScript(kBoringScript, "the hint with nothing to show");
             break;
     }
 }

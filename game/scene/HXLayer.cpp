@@ -24,6 +24,7 @@
 #include "game/scene/HXSceneBuilder.h"
 #include "game/scene/HXSceneState.h"
 #include "game/scene/HXScriptInterpreter.h"
+#include "game/scene/HXScriptVocabulary.h"
 #include "game/scene/HXTapResolver.h"
 #include "game/state/HXGameManager.h"
 #include "game/widgets/HXObject.h"
@@ -158,7 +159,7 @@ void HXLayer::applyDesignBounds() {
 
 void HXLayer::onEnter() {
     PanZoomLayer::onEnter();
-    runScript(scriptNamed("start"));
+    runNamedScript("start");
     HXHiddenObjectTask(*this).enter();
 }
 
@@ -194,62 +195,17 @@ void HXLayer::addBorderSprites(hx::RefVector<hx::Node>& closeupNodeList, float s
 }
 
 void HXLayer::initCommandTypeByName() {
-    static const std::pair<const char*, ScriptCommandType> kWords[] = {
-        {"hide_closeup", ScriptCommandType::HideCloseup},
-        {"show_journal", ScriptCommandType::ShowJournal},
-        {"hide_hud", ScriptCommandType::HideHud},
-        {"show_inventory", ScriptCommandType::ShowInventory},
-        {"hide_inventory", ScriptCommandType::HideInventory},
-        {"show_prof", ScriptCommandType::ShowProf},
-        {"hide_prof", ScriptCommandType::HideProf},
-        {"hide_prof_text", ScriptCommandType::HideProfText},
-        {"start_minigame", ScriptCommandType::StartMinigame},
-        {"clear_profile", ScriptCommandType::ClearProfile},
-        {"show_rate", ScriptCommandType::ShowRate},
-        {"show_closeup", ScriptCommandType::ShowCloseup},
-        {"goto_scene", ScriptCommandType::GotoScene},
-        {"add_page", ScriptCommandType::AddPage},
-        {"add_item", ScriptCommandType::AddItem},
-        {"remove_item", ScriptCommandType::RemoveItem},
-        {"show_prof_text", ScriptCommandType::ShowProfText},
-        {"if", ScriptCommandType::If},
-        {"is_shown", ScriptCommandType::IsShown},
-        {"is_active", ScriptCommandType::IsActive},
-        {"check_variable", ScriptCommandType::CheckVariable},
-        {"set_variable", ScriptCommandType::SetVariable},
-        {"increase_variable", ScriptCommandType::IncreaseVariable},
-        {"decrease_variable", ScriptCommandType::DecreaseVariable},
-        {"set_busy", ScriptCommandType::SetBusy},
-        {"delay", ScriptCommandType::Delay},
-        {"run_script", ScriptCommandType::RunScript},
-        {"run_action", ScriptCommandType::RunAction},
-        {"stop_all_actions", ScriptCommandType::StopAllActions},
-        {"remove", ScriptCommandType::Remove},
-        {"appear", ScriptCommandType::Appear},
-        {"on_click_with", ScriptCommandType::OnClickWith},
-        {"echo", ScriptCommandType::Echo},
-        {"set_shown", ScriptCommandType::SetShown},
-        {"set_hidden", ScriptCommandType::SetHidden},
-        {"set_active", ScriptCommandType::SetActive},
-        {"set_inactive", ScriptCommandType::SetInactive},
-        {"set_anchor", ScriptCommandType::SetAnchor},
-        {"add_hint", ScriptCommandType::AddHint},
-        {"remove_hint", ScriptCommandType::RemoveHint},
-        {"sound", ScriptCommandType::Sound},
-        {"play_video", ScriptCommandType::PlayVideo},
-        {"hide_particle_system", ScriptCommandType::HideParticleSystem},
-        {"stop_particle_system", ScriptCommandType::StopParticleSystem},
-        {"show_particle_system", ScriptCommandType::ShowParticleSystem},
-        {"set_zoom", ScriptCommandType::SetZoom},
-    };
     commandTypes.clear();
-    for (const auto& [word, type] : kWords) {
-        commandTypes.emplace(word, type);
+    for (const HXScriptVocabulary::Word& entry : HXScriptVocabulary::words()) {
+        commandTypes.emplace(entry.word, entry.type);
     }
 }
 
-void HXLayer::runScript(const std::string& script) {
-    HXScriptInterpreter(*this).runScript(script);
+void HXLayer::runScript(const std::string& script, const std::string& origin) {
+    HXScriptInterpreter(*this).runScript(script, origin);
+}
+void HXLayer::runNamedScript(const std::string& name) {
+    runScript(scriptNamed(name), HXScriptOrigin::named(name));
 }
 void HXLayer::runCommand(const std::string& command) {
     HXScriptInterpreter(*this).runCommand(command);
@@ -258,10 +214,10 @@ bool HXLayer::evaluate(const std::string& condition) {
     return HXScriptInterpreter(*this).evaluate(condition);
 }
 void HXLayer::runEndScript() {
-    runScript(scriptNamed("end"));
+    runNamedScript("end");
 }
 void HXLayer::runVideoScript() {
-    runScript(scriptNamed("video"));
+    runNamedScript("video");
 }
 
 std::string HXLayer::scriptNamed(const std::string& name) const {

@@ -10,6 +10,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefVector.h"
+#include "game/scene/HXScriptOrigin.h"
 #include "game/widgets/PanZoomLayer.h"
 
 namespace hx {
@@ -129,7 +130,10 @@ public:
     void initCommandTypeByName();
 
     // --- scripts (run by HXScriptInterpreter) ---
-    void runScript(const std::string& script);
+    // `origin` says where the script came from (HXScriptOrigin), so that its faults can be found.
+    void runScript(const std::string& script, const std::string& origin = HXScriptOrigin::kUnnamed);
+    // Runs the named script; a name the location does not define runs nothing.
+    void runNamedScript(const std::string& name);
     void runCommand(const std::string& command);
     bool evaluate(const std::string& condition);
     void runEndScript();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -16,6 +17,8 @@
 #include "game/actions/HXActionManager.h"
 #include "game/app/HXGlobals.h"
 #include "game/hud/HXHUDLayer.h"
+#include "game/scene/HXScriptOrigin.h"
+#include "game/scene/HXScriptSyntax.h"
 #include "game/scene/ScriptText.h"
 #include "game/state/HXGameManager.h"
 #include "game/widgets/HXObject.h"
@@ -30,48 +33,9 @@ constexpr float kCloseupBusySeconds = 0.2f;
 constexpr float kSceneFadeSeconds = 0.5f;
 constexpr float kVideoFadeSeconds = 0.5f;
 constexpr float kSwitchFadeSeconds = 0.3f;
-constexpr std::size_t kElseLength = 4;
-
-// Position of the ";" that ends the first command (the first one outside curly braces), or the
-// length of the script when the first command runs to its end.
-std::size_t commandEnd(const std::string& script) {
-    int depth = 0;
-    for (std::size_t i = 0; i < script.size(); ++i) {
-        const char c = script[i];
-        if (c == '{') {
-            ++depth;
-        } else if (c == '}') {
-            --depth;
-        } else if (c == ';' && depth == 0) {
-            return i;
-        }
-    }
-    return script.size();
-}
-
-// The collapsed text after the first "(" up to the first ")" after it (or the end).
-std::string argumentText(const std::string& command) {
-    const std::size_t open = command.find('(');
-    if (open == std::string::npos) {
-        return "";
-    }
-    const std::size_t close = command.find(')', open + 1);
-    const std::size_t end = close == std::string::npos ? command.size() : close;
-    return reduce(command.substr(open + 1, end - open - 1));
-}
-
-// The collapsed text after the first "(" up to the last ")" before `blockAt` (the block's "{"):
-// the condition of an if, the item of an on_click_with.
-std::string headBeforeBlock(const std::string& command, std::size_t blockAt) {
-    const std::size_t open = command.find('(');
-    if (open == std::string::npos || open > blockAt) {
-        return "";
-    }
-    std::size_t close = command.rfind(')', blockAt);
-    if (close == std::string::npos || close <= open) {
-        close = blockAt;
-    }
-    return reduce(command.substr(open + 1, close - open - 1));
+// The collapsed text of a part of a command, "" when the part is missing.
+std::string collapsed(const std::string& command, const HXScriptSyntax::Span& part) {
+    return reduce(part.of(command));
 }
 
 // A decimal number at the start of `text` (leading white space skipped); 0 when there is none or
@@ -97,10 +61,6 @@ int32_t leadingInteger(const std::string& text) {
         return INT32_MIN;
     }
     return static_cast<int32_t>(value);
-}
-
-void showScriptError(const char* kind, const std::string& command) {
-    hx::MessageBox::show(kind + command, kErrorTitle);
 }
 
 // The interpreter's depth of nested script runs, kept right for every way out of a run.
@@ -133,18 +93,29 @@ const HXScriptInterpreter::SceneFactory& HXScriptInterpreter::loaderSceneFactory
 
 // --- running scripts ---
 
+void HXScriptInterpreter::runScript(const std::string& script, const std::string& origin) {
+    const std::string outerOrigin = std::exchange(origin_, origin);
+    const std::string outerText = std::exchange(originText_, script);
+    runScript(script);
+    origin_ = outerOrigin;
+    originText_ = outerText;
+}
+
 void HXScriptInterpreter::runScript(const std::string& script) {
     if (script.empty()) {
         return;
     }
     if (nesting_ >= kMaxNesting) {
-        hx::logWarning("Script nested more than %d levels deep, not run: %s", kMaxNesting, script.c_str());
+        warn("Script nested more than " + std::to_string(kMaxNesting) + " levels deep, not run: " + script);
         return;
     }
     NestingScope scope(nesting_);
     std::string rest = script;
     while (!rest.empty()) {
-        const std::size_t end = commandEnd(rest);
+        const std::size_t end = HXScriptSyntax::commandEnd(rest);
+        if (end >= rest.size() && HXScriptSyntax::openBraces(rest) != 0) {
+            warn("Unbalanced braces: from here on the script is one command: " + rest);
+        }
         runCommand(reduce(rest.substr(0, end)));
         if (end >= rest.size()) {
             return;
@@ -167,13 +138,14 @@ void HXScriptInterpreter::runCommand(const std::string& command) {
         }
     }
     if (command.find('(') == std::string::npos) {
-        // Not a command: left in the log for whoever debugs the script, then ignored. Standard
-        // output belongs to the host (the desktop player's dumps).
-        hx::log("Not a command, ignored: %s", command.c_str());
+        // Not a command: reported for whoever debugs the script, then ignored. Standard output
+        // belongs to the host (the desktop player's dumps).
+        warn("Not a command, ignored: " + command);
         return;
     }
     const auto word = layer_.commandTypes.find(getStringBeforeFirstBrace(command));
     if (word == layer_.commandTypes.end()) {
+        warn("Unknown command word \"" + getStringBeforeFirstBrace(command) + "\", ignored: " + command);
         return;
     }
     if (word->second == CommandType::If) {
@@ -183,7 +155,7 @@ void HXScriptInterpreter::runCommand(const std::string& command) {
     // Bare words written with parentheses and conditions used as commands have no handler here.
     const auto handler = callHandlers().find(word->second);
     if (handler != callHandlers().end()) {
-        (this->*handler->second)(Command{command, argumentText(command)});
+        (this->*handler->second)(Command{command, collapsed(command, HXScriptSyntax::arguments(command))});
     }
 }
 
@@ -203,7 +175,7 @@ bool HXScriptInterpreter::evaluate(const std::string& condition) const {
     }
     const Target tested = findTarget(first);
     if (!tested) {
-        hx::logWarning("Condition names no object of the location, taken as false: %s", condition.c_str());
+        warn("Condition names no object of the location, taken as false: " + condition);
         return false;
     }
     const bool state = word->second == CommandType::IsShown ? tested.object->shown : tested.object->active;
@@ -215,42 +187,19 @@ bool HXScriptInterpreter::evaluate(const std::string& condition) const {
 void HXScriptInterpreter::runIf(const std::string& command) {
     const std::size_t blockAt = command.find('{');
     if (blockAt == std::string::npos) {
-        hx::logWarning("if without a block, ignored: %s", command.c_str());
+        warn("if without a block, ignored: " + command);
         return;
     }
-    const bool holds = evaluate(headBeforeBlock(command, blockAt));
-    // The else keyword is looked for from the first block on, so that a name in the condition
-    // containing the letters "else" is not taken for it.
-    const int elseInBlocks = findElseOutsideCurlyBraces(command.substr(blockAt));
-    if (elseInBlocks < 0) {
+    const bool holds = evaluate(collapsed(command, HXScriptSyntax::head(command, blockAt)));
+    const std::size_t elseAt = HXScriptSyntax::elseKeyword(command);
+    if (elseAt == std::string::npos) {
         if (holds) {
             runBlock(getStringInCurlyBraces(command));
         }
         return;
     }
-    const std::size_t elseAt = blockAt + static_cast<std::size_t>(elseInBlocks);
-    runBlock(holds ? thenPart(command, elseAt) : elsePart(command, elseAt));
-}
-
-std::string HXScriptInterpreter::thenPart(const std::string& command, std::size_t elseAt) {
-    const std::size_t open = command.find('{');
-    std::size_t close = command.rfind('}', elseAt);
-    if (close == std::string::npos || close <= open) {
-        close = elseAt;
-    }
-    return command.substr(open + 1, close - open - 1);
-}
-
-std::string HXScriptInterpreter::elsePart(const std::string& command, std::size_t elseAt) {
-    const std::size_t open = command.find('{', elseAt + kElseLength);
-    if (open == std::string::npos) {
-        return "";
-    }
-    std::size_t close = command.rfind('}');
-    if (close == std::string::npos || close <= open) {
-        close = command.size();
-    }
-    return command.substr(open + 1, close - open - 1);
+    runBlock(
+        (holds ? HXScriptSyntax::thenBlock(command, elseAt) : HXScriptSyntax::elseBlock(command, elseAt)).of(command));
 }
 
 void HXScriptInterpreter::runBlock(const std::string& block) {
@@ -259,8 +208,9 @@ void HXScriptInterpreter::runBlock(const std::string& block) {
 
 void HXScriptInterpreter::scheduleBlock(float seconds, const std::string& block) {
     HXLayer* layer = &layer_;
-    layer_.runAction(hx::Sequence::create(hx::DelayTime::create(seconds), hx::CallFunc::create([layer, block] {
-                                              layer->runScript(checkScript(block));
+    const std::string origin = HXScriptOrigin::delayedIn(origin_);
+    layer_.runAction(hx::Sequence::create(hx::DelayTime::create(seconds), hx::CallFunc::create([layer, block, origin] {
+                                              layer->runScript(checkScript(block), origin);
                                           })));
 }
 
@@ -309,6 +259,26 @@ HXHUDLayer* HXScriptInterpreter::hud() const {
 
 HXGameManager& HXScriptInterpreter::gameManager() const {
     return layer_.gameManager != nullptr ? *layer_.gameManager : *HXGameManager::sharedGameManager();
+}
+
+// --- reports ---
+
+void HXScriptInterpreter::showScriptError(const char* kind, const std::string& command) const {
+    std::string text = kind;
+    text += command;
+    text += '\n';
+    text += HXScriptOrigin::describe(layer_.locationName, origin_, originText_);
+    hx::MessageBox::show(text, kErrorTitle);
+}
+
+void HXScriptInterpreter::warn(const std::string& message) const {
+    hx::logWarning("%s (%s)", message.c_str(), HXScriptOrigin::describe(layer_.locationName, origin_, "").c_str());
+}
+
+void HXScriptInterpreter::expectString(const std::string& key, const Command& command) const {
+    if (!gameManager().getStrings().has(key)) {
+        warn("No string \"" + key + "\" in the " + languageSuffix + " table, an empty text shows: " + command.text);
+    }
 }
 
 // --- the command tables ---
@@ -442,7 +412,7 @@ void HXScriptInterpreter::showCloseup(const Command& command) {
     const std::string name = command.argument(1);
     // Opening a close-up the location does not have would leave every tap to an empty view.
     if (layer_.closeupNodes.find(name) == layer_.closeupNodes.end()) {
-        hx::logWarning("No close-up \"%s\" in the location, not opened: %s", name.c_str(), command.text.c_str());
+        warn("No close-up \"" + name + "\" in the location, not opened: " + command.text);
         return;
     }
     layer_.currentCloseup = name;
@@ -500,6 +470,7 @@ void HXScriptInterpreter::removeItem(const Command& command) {
 }
 
 void HXScriptInterpreter::showProfText(const Command& command) {
+    expectString(command.argument(1), command);
     if (HXHUDLayer* display = hud()) {
         display->showProfText(command.argument(1));
     }
@@ -535,7 +506,7 @@ void HXScriptInterpreter::setBusy(const Command& command) {
     }
     auto* sprite = dynamic_cast<HXSprite*>(busy.node);
     if (sprite == nullptr) {
-        hx::logWarning("set_busy applies to sprites only, ignored: %s", command.text.c_str());
+        warn("set_busy applies to sprites only, ignored: " + command.text);
         return;
     }
     sprite->setBusy(leadingSeconds(command.argument(2)));
@@ -545,7 +516,7 @@ void HXScriptInterpreter::delay(const Command& command) {
     const std::string& text = command.text;
     const std::size_t blockAt = text.find('{');
     if (blockAt == std::string::npos) {
-        hx::logWarning("delay without a block, ignored: %s", text.c_str());
+        warn("delay without a block, ignored: " + text);
         return;
     }
     const std::size_t open = text.find('(');
@@ -554,7 +525,12 @@ void HXScriptInterpreter::delay(const Command& command) {
 }
 
 void HXScriptInterpreter::runNamedScript(const Command& command) {
-    runScript(layer_.scriptNamed(command.argument(1)));
+    const std::string name = command.argument(1);
+    if (layer_.scripts.find(name) == layer_.scripts.end()) {
+        warn("No script \"" + name + "\" in the location, nothing runs: " + command.text);
+        return;
+    }
+    runScript(layer_.scriptNamed(name), HXScriptOrigin::named(name));
 }
 
 void HXScriptInterpreter::runAction(const Command& command) {
@@ -595,15 +571,16 @@ void HXScriptInterpreter::onClickWith(const Command& command) {
     const std::string& text = command.text;
     const std::size_t blockAt = text.find('{');
     if (blockAt == std::string::npos) {
-        hx::logWarning("on_click_with without a block, ignored: %s", text.c_str());
+        warn("on_click_with without a block, ignored: " + text);
         return;
     }
-    if (isSelected(headBeforeBlock(text, blockAt))) {
+    if (isSelected(collapsed(text, HXScriptSyntax::head(text, blockAt)))) {
         runBlock(getStringInCurlyBraces(text));
     }
 }
 
 void HXScriptInterpreter::echo(const Command& command) {
+    expectString(command.argument(1), command);
     if (HXHUDLayer* display = hud()) {
         display->showScreenText(gameManager().stringByName(command.argument(1)));
     }

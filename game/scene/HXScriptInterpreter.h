@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/scene/HXLayer.h"
+#include "game/scene/HXScriptOrigin.h"
 
 namespace hx {
 class Node;
@@ -22,8 +23,10 @@ class HXObject;
 // nothing between runs: everything a command changes lives in the layer or beyond it.
 //
 // Bad scene data never stops a script: a command naming a sprite or particle system the location
-// does not have shows a "Script error" message box and the next command runs; an unknown word is
-// ignored. Nesting (blocks, named scripts running each other) stops at kMaxNesting levels, so a
+// does not have shows a "Script error" message box and the next command runs; an unknown word, an
+// undefined script, a missing string key or unbalanced braces are logged as warnings. Every such
+// report names the location and where the script came from (its origin), the box also its text.
+// Nesting (blocks, named scripts running each other) stops at kMaxNesting levels, so a
 // script that runs itself ends instead of exhausting the stack.
 class HXScriptInterpreter {
 public:
@@ -39,6 +42,9 @@ public:
 
     explicit HXScriptInterpreter(HXLayer& layer) : layer_(layer) {}
 
+    // Runs `script`, which came from `origin` (see HXScriptOrigin).
+    void runScript(const std::string& script, const std::string& origin);
+    // Runs `script` as part of the script running now (the origin stays).
     void runScript(const std::string& script);
     void runCommand(const std::string& command);
     [[nodiscard]] bool evaluate(const std::string& condition) const;
@@ -69,14 +75,17 @@ private:
     [[nodiscard]] HXHUDLayer* hud() const;
     [[nodiscard]] HXGameManager& gameManager() const;
 
+    // --- reports: they name the location and the script's origin ---
+    void showScriptError(const char* kind, const std::string& command) const;
+    void warn(const std::string& message) const;
+    // The string key's text is shown; a key the table lacks shows nothing and is reported.
+    void expectString(const std::string& key, const Command& command) const;
+
     // --- structured commands ---
     void runIf(const std::string& command);
     void runBlock(const std::string& block);
     // Schedules the block on the layer; it runs through the layer when the delay is over.
     void scheduleBlock(float seconds, const std::string& block);
-    // The then-part and else-part of an if command whose else keyword stands at `elseAt`.
-    static std::string thenPart(const std::string& command, std::size_t elseAt);
-    static std::string elsePart(const std::string& command, std::size_t elseAt);
     // Whether `item` is the selected scene sprite, or else the selected inventory item.
     [[nodiscard]] bool isSelected(const std::string& item) const;
 
@@ -134,4 +143,6 @@ private:
 
     HXLayer& layer_;
     int nesting_ = 0;
+    std::string origin_ = HXScriptOrigin::kUnnamed;
+    std::string originText_;  // the text of the script that `origin_` names
 };

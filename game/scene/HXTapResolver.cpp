@@ -175,8 +175,9 @@ void HXTapResolver::tapSceneSprite(hx::Node* sprite) {
 
 void HXTapResolver::runScriptOf(hx::Node* sprite) {
     const hx::RefPtr<hx::Node> keepSprite(sprite);
-    const std::string script = HXLayer::objectOf(sprite)->script;
-    layer_.runScript(script);
+    const HXObject* record = HXLayer::objectOf(sprite);
+    const std::string script = record->script;
+    layer_.runScript(script, HXScriptOrigin::tapScriptOf(record->objectName));
 }
 
 void HXTapResolver::findHiddenObject(const HXTapTarget& target) {

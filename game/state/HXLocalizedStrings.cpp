@@ -35,6 +35,10 @@ void HXLocalizedStrings::load(const std::string& languageSuffix) {
     hx::log("%s", HXXmlValues::parse(table_, bytes).description());
 }
 
+bool HXLocalizedStrings::has(const std::string& key) const {
+    return table_.find_child_by_attribute("string", "name", key.c_str());
+}
+
 std::string HXLocalizedStrings::stringByName(const std::string& key, const std::string& languageSuffix) const {
     const pugi::xml_node entry = table_.find_child_by_attribute("string", "name", key.c_str());
     std::string text = replaceHTML(entry.text().get());

@@ -13,6 +13,8 @@ public:
     // The text for `key` with "<br>" as line breaks; in Japanese ("Ja") every character is
     // followed by a space. The empty string for a missing key.
     [[nodiscard]] std::string stringByName(const std::string& key, const std::string& languageSuffix) const;
+    // Whether the table defines `key` (an empty text counts).
+    [[nodiscard]] bool has(const std::string& key) const;
 
     [[nodiscard]] const pugi::xml_document& table() const { return table_; }
 

@@ -27,6 +27,7 @@
 #include "hosts/desktop/NodeResolverRegistry.h"
 #include "hosts/desktop/PlayerDumpSections.h"
 #include "hosts/desktop/StageQuery.h"
+#include "hosts/desktop/StaleDataWarning.h"
 #include "hosts/desktop/ThreadCpuTime.h"
 #include "hosts/desktop/TitleDriverSections.h"
 
@@ -98,6 +99,7 @@ void Player::prepareFiles() const {
         hx::logWarning("hxplay: there is no data folder at %s; the game will find none of its files",
                        options_.dataDir.c_str());
     }
+    StaleDataWarning::warnIfStale(options_.dataDir);
     FileUtils::shared().setDataRoot(options_.dataDir);
     FileUtils::shared().setWritablePath(options_.saveDir);
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/support/TestNames.h"
 #include "tests/tools/TempFolder.h"
@@ -28,22 +31,49 @@ protected:
         sources.write("De.xml", "<string name=\"yes\">Ja</string>\n");
         sources.write("scene.xml", "<batch file=\"ui\">\n\t<sprite frame=\"b\"/>\n</batch>\n");
         sources.write("save.xml", "<batch file=\"ui\">\n\t<sprite frame=\"a\"/>\n</batch>\n<save>a, ghost</save>\n");
+        sources.write(
+            "script.xml",
+            "<batch file=\"ui\">\n\t<sprite frame=\"a\" active=\"true\">\n\t\t<script>appear(ghost)</script>\n"
+            "\t</sprite>\n</batch>\n");
         sources.write("target.xml",
                       "<batch file=\"ui\">\n\t<sprite frame=\"a\" target=\"later\"/>\n"
                       "\t<sprite frame=\"a\" name=\"later\"/>\n</batch>\n");
     }
 
-    // Bakes a manifest body; returns the error message, or "" when the bake succeeded.
+    // Bakes a manifest body; returns the error message, or "" when the bake succeeded. The report's
+    // lines are kept in `reported`.
     std::string bake(const std::string& body) {
         sources.write("manifest.xml", "<bake>\n" + body + "\n</bake>\n");
+        reported.clear();
+        std::string message;
         try {
-            Baker(Manifest::load(sources.file("manifest.xml")), output.path()).bakeAll();
+            Baker baker(Manifest::load(sources.file("manifest.xml")), output.path());
+            try {
+                baker.bakeAll();
+            } catch (const BakeError& error) {
+                message = error.what();
+            }
+            reported = baker.report().lines();
         } catch (const BakeError& error) {
-            return error.what();
+            message = error.what();
         }
-        return "";
+        return message;
     }
 
+    static bool matchesAll(const std::string& line, const std::vector<std::string>& parts) {
+        return std::all_of(parts.begin(), parts.end(),
+                           [&line](const std::string& part) { return line.find(part) != std::string::npos; });
+    }
+
+    // The reported lines that hold every one of `parts`.
+    [[nodiscard]] std::vector<std::string> linesWith(const std::vector<std::string>& parts) const {
+        std::vector<std::string> found;
+        std::copy_if(reported.begin(), reported.end(), std::back_inserter(found),
+                     [&parts](const std::string& line) { return matchesAll(line, parts); });
+        return found;
+    }
+
+    std::vector<std::string> reported;
     TempFolder sources{"sources"};
     TempFolder output{"output"};
 };
@@ -93,9 +123,6 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"output_twice",
                   "<image svg=\"art/a.svg\" out=\"x.png\"/>\n<image svg=\"art/a.svg\" out=\"x.png\"/>",
                   {"manifest.xml:3", "written twice"}},
-        FaultCase{"strings_key_missing",
-                  "<strings lang=\"En\" src=\"En.xml\"/>\n<strings lang=\"De\" src=\"De.xml\"/>",
-                  {"De.xml", "\"no\"", "missing"}},
         FaultCase{"strings_missing_file", "<strings lang=\"En\" src=\"Fr.xml\"/>", {"Fr.xml", "missing file"}},
         FaultCase{"font_for_unknown_language",
                   "<strings lang=\"En\" src=\"En.xml\"/>\n"
@@ -110,18 +137,67 @@ INSTANTIATE_TEST_SUITE_P(
                   "<atlas name=\"interface\"><frame name=\"arrow.png\" svg=\"art/a.svg\"/></atlas>\n"
                   "<atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/a.svg\"/></atlas>\n"
                   "<scene name=\"start\" src=\"save.xml\"/>",
-                  {"save.xml:4", "\"ghost\" names no sprite"}},
+                  {"save.xml:4", "\"ghost\" in save names no sprite"}},
         FaultCase{"scene_target_not_earlier",
                   "<atlas name=\"interface\"><frame name=\"arrow.png\" svg=\"art/a.svg\"/></atlas>\n"
                   "<atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/a.svg\"/></atlas>\n"
                   "<scene name=\"start\" src=\"target.xml\"/>",
                   {"target.xml:2", "\"later\""}},
+        FaultCase{"scene_script_names_no_sprite",
+                  "<atlas name=\"interface\"><frame name=\"arrow.png\" svg=\"art/a.svg\"/></atlas>\n"
+                  "<atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/a.svg\"/></atlas>\n"
+                  "<scene name=\"start\" src=\"script.xml\"/>",
+                  {"script.xml:3", "appear(ghost): no object \"ghost\" in the location"}},
         FaultCase{"atlas_beyond_the_device_limit",
                   "<atlas name=\"ui\" pot=\"false\"><frame name=\"a.png\" svg=\"art/wide.svg\"/></atlas>",
                   {"manifest.xml:2", "\"ui\"", "2048 pixels", "max=\"4096\""}},
         FaultCase{"unknown_synth", "<sound out=\"SFX/Sounds/a.wav\" synth=\"kazoo\"/>", {"manifest.xml:2", "kazoo"}},
         FaultCase{"sound_extension", "<sound out=\"SFX/Sounds/a.ogg\" synth=\"chime\"/>", {".wav, .mp3 or .MP3"}}),
     hx::test::CaseName());
+
+// A table may lack keys of another while it is being translated: the bake goes on, and warns of each
+// key that a language would show empty, all at once.
+TEST_F(BakeErrors, KeysMissingFromATableAreWarningsAllAtOnce) {
+    sources.write("Ru.xml", "<string name=\"yes\">Da</string>\n<string name=\"maybe\">Mozhet</string>\n");
+    EXPECT_EQ(bake("<strings lang=\"En\" src=\"En.xml\"/>\n<strings lang=\"De\" src=\"De.xml\"/>\n"
+                   "<strings lang=\"Ru\" src=\"Ru.xml\"/>"),
+              "");
+    EXPECT_EQ(linesWith({"warning: ", "De.xml: the key \"no\" (", "En.xml:2) is missing: the De text is empty"}).size(),
+              1u);
+    EXPECT_EQ(linesWith({"warning: ", "Ru.xml: the key \"no\""}).size(), 1u);
+    EXPECT_EQ(linesWith({"warning: ", "Ru.xml:2: the key \"maybe\" is not in ", "the En text is empty"}).size(), 1u);
+    EXPECT_EQ(reported.size(), 3u);
+    EXPECT_TRUE(std::filesystem::exists(output.file("Localized/De/strings.xml")));
+}
+
+// One bake names every faulty entry, not only the first.
+TEST_F(BakeErrors, EveryFaultOfABakeIsReported) {
+    const std::string message = bake(
+        "<atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/gone.svg\"/></atlas>\n"
+        "<image svg=\"art/bad.svg\" out=\"x.png\"/>\n"
+        "<strings lang=\"En\" src=\"Fr.xml\"/>\n"
+        "<sound out=\"SFX/Sounds/a.wav\" synth=\"kazoo\"/>");
+    EXPECT_EQ(reported.size(), 4u) << message;
+    for (const char* part : {"art/gone.svg", "art/bad.svg", "Fr.xml", "kazoo"}) {
+        EXPECT_NE(message.find(part), std::string::npos) << part << " not in: " << message;
+        EXPECT_EQ(linesWith({"error: ", part}).size(), 1u) << part;
+    }
+}
+
+// A table that does not load is reported once: the fonts of its language and the scenes' keys do not
+// repeat it.
+TEST_F(BakeErrors, ATableThatDoesNotLoadIsReportedOnce) {
+    sources.write("De.xml", "<string name=\"yes\">Ja</strin>\n");
+    sources.write("label.xml", "<batch file=\"ui\">\n\t<label string=\"yes\"/>\n</batch>\n");
+    bake(
+        "<strings lang=\"En\" src=\"En.xml\"/>\n<strings lang=\"De\" src=\"De.xml\"/>\n"
+        "<font region=\"europe\" face=\"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf\" langs=\"En De\"/>\n"
+        "<atlas name=\"interface\"><frame name=\"arrow.png\" svg=\"art/a.svg\"/></atlas>\n"
+        "<atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/a.svg\"/></atlas>\n"
+        "<scene name=\"greenhouse\" src=\"label.xml\"/>");
+    ASSERT_EQ(reported.size(), 1u) << testing::PrintToString(reported);
+    EXPECT_NE(reported.at(0).find("De.xml:1: malformed string table"), std::string::npos) << reported.at(0);
+}
 
 TEST_F(BakeErrors, MalformedManifestNamesTheLine) {
     sources.write("manifest.xml", "<bake>\n<atlas name=\"ui\">\n</bake>\n");
@@ -166,6 +242,49 @@ TEST_F(BakeErrors, TheProgramExitsNonZeroWithTheMessage) {
     const std::string message = output.read("log.txt");
     EXPECT_NE(message.find("hxbake: error:"), std::string::npos) << message;
     EXPECT_NE(message.find("art/gone.svg: missing file"), std::string::npos) << message;
+    EXPECT_NE(message.find("hxbake: 1 error, 0 warnings"), std::string::npos) << message;
+}
+
+// Every location but the title should be reachable from the first location; one that is not is a warning
+// at its scene entry.
+TEST_F(BakeErrors, ALocationNoWayLeadsToIsAWarning) {
+    sources.write("greenhouse.xml", "<aux>\n<sprite type=\"arrow\" link=\"yard\" active=\"true\"/>\n</aux>\n");
+    sources.write("yard.xml", "<aux>\n<sprite type=\"arrow\" link=\"greenhouse\" active=\"true\"/>\n</aux>\n");
+    sources.write("island.xml", "<aux>\n<sprite type=\"arrow\" link=\"yard\" active=\"true\"/>\n</aux>\n");
+    EXPECT_EQ(bake("<atlas name=\"interface\"><frame name=\"arrow.png\" svg=\"art/a.svg\"/></atlas>\n"
+                   "<scene name=\"greenhouse\" src=\"greenhouse.xml\"/>\n<scene name=\"yard\" src=\"yard.xml\"/>\n"
+                   "<scene name=\"island\" src=\"island.xml\"/>"),
+              "");
+    ASSERT_EQ(reported.size(), 1u) << testing::PrintToString(reported);
+    EXPECT_TRUE(matchesAll(reported.at(0), {"warning: ", "manifest.xml:5: ", "from \"greenhouse\" to \"island\""}))
+        << reported.at(0);
+}
+
+// A failed bake marks the last good data it keeps (the build swaps a good bake's folder in whole); the
+// player reads the mark. A good bake removes a mark it is given.
+TEST_F(BakeErrors, AFailedBakeMarksTheLastGoodData) {
+    const std::string mark = output.file("data/bake-failed.txt");
+    const auto runBake = [&](const std::string& manifest) {
+        sources.write("manifest.xml", manifest);
+        const std::string command = std::string(HXBAKE_PROGRAM) + " " + sources.file("manifest.xml") + " " +
+                                    output.file("staging") + " --failure-mark " + mark + " 2> " +
+                                    output.file("log.txt");
+        return std::system(command.c_str());
+    };
+    const std::string broken = "<bake><atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/gone.svg\"/></atlas></bake>";
+
+    EXPECT_NE(runBake(broken), 0);
+    EXPECT_FALSE(std::filesystem::exists(mark)) << "no last good data to mark";
+
+    std::filesystem::create_directories(output.file("data"));
+    EXPECT_NE(runBake(broken), 0);
+    const std::string text = output.read("data/bake-failed.txt");
+    EXPECT_EQ(text.rfind("hxbake failed at ", 0), 0u) << text;
+    EXPECT_NE(text.find("\nerror: "), std::string::npos) << text;
+    EXPECT_NE(text.find("art/gone.svg: missing file"), std::string::npos) << text;
+
+    EXPECT_EQ(runBake("<bake><atlas name=\"ui\"><frame name=\"a.png\" svg=\"art/a.svg\"/></atlas></bake>"), 0);
+    EXPECT_FALSE(std::filesystem::exists(mark));
 }
 
 }  // namespace

@@ -1,137 +1,173 @@
 #include "tools/hxbake/SceneChecker.h"
 
 #include <algorithm>
-#include <pugixml.hpp>
-#include <sstream>
 
-#include "tools/hxbake/BakeError.h"
-#include "tools/hxbake/LineNumber.h"
+#include "game/scene/HXSceneBuilder.h"
+#include "tools/hxbake/BakeReport.h"
+#include "tools/hxbake/LocationIndex.h"
+#include "tools/hxbake/NameSuggestion.h"
 
 namespace hx::bake {
 namespace {
 
 class Checker {
 public:
-    Checker(const std::string& text, const std::string& path, const SceneContext& context)
-        : text_(text), path_(path), context_(context) {}
+    Checker(const LocationIndex& location, const SceneContext& context, BakeReport& report)
+        : location_(location), context_(context), report_(report) {}
 
     void run() {
-        pugi::xml_document document;
-        const pugi::xml_parse_result parsed = document.load_buffer(text_.data(), text_.size());
-        if (!parsed) {
-            throw BakeError(at(parsed.offset), std::string("malformed scene: ") + parsed.description());
+        for (const LocationIndex::Part& batch : location_.batches) {
+            if (context_.atlasFrames.find(batch.file) == context_.atlasFrames.end()) {
+                error(batch.line, "the batch names no atlas of the manifest (\"" + batch.file + "\")");
+            }
         }
-        // In the order the game builds a location, so that a "target" must name an earlier sprite.
-        for (const pugi::xml_node& batch : document.children("batch")) {
-            checkObjects(batch, atlasOf(batch, batch));
+        std::map<std::string, int> built;  // name -> line, in build order
+        for (const LocationIndex::Object& object : location_.objects) {
+            checkObject(object, built);
+            if (!object.name.empty()) {
+                if (const auto earlier = built.find(object.name); earlier != built.end()) {
+                    warning(object.line, "a second object is called \"" + object.name + "\" (the first at line " +
+                                             std::to_string(earlier->second) +
+                                             "): scripts and lists reach only the last one");
+                }
+                built[object.name] = object.line;
+            }
         }
-        for (const pugi::xml_node& system : document.children("particle_system")) {
-            expect(context_.particles, system, "file", "particle system");
+        for (const LocationIndex::Part& system : location_.particleSystems) {
+            if (!context_.particles.contains(system.file)) {
+                error(system.line, "unknown particle system \"" + system.file + "\"");
+            }
         }
-        for (const pugi::xml_node& aux : document.children("aux")) {
-            checkObjects(aux, kInterface);
+        for (const int line : location_.tooDeep) {
+            warning(line, "nested deeper than " + std::to_string(HXSceneBuilder::kMaxNesting) +
+                              " sprites: the game leaves its children out");
         }
-        for (const pugi::xml_node& closeup : document.children("closeup")) {
-            checkObjects(closeup, atlasOf(closeup.child("batch"), closeup));
-        }
-        for (const pugi::xml_node& save : document.children("save")) {
-            expectObjects(save.text().as_string(), save);
-        }
-        for (const pugi::xml_node& hog : document.children("hog")) {
-            checkTask(hog);
-        }
+        checkLists();
+        checkScriptNames();
     }
 
 private:
-    std::string atlasOf(const pugi::xml_node& batch, const pugi::xml_node& owner) const {
-        const std::string file = batch.attribute("file").as_string();
-        if (context_.atlasFrames.find(file) == context_.atlasFrames.end()) {
-            throw BakeError(at(owner.offset_debug()), "the batch names no atlas of the manifest (\"" + file + "\")");
+    void checkObject(const LocationIndex::Object& object, const std::map<std::string, int>& built) {
+        if (object.label) {
+            expectKey(object.stringKey, object.line);
+            return;
         }
-        return file;
+        if (context_.atlasFrames.contains(object.atlas) && !context_.hasFrame(object.atlas, object.frame)) {
+            error(object.line, "the frame \"" + object.frame + "\" is not in the atlas \"" + object.atlas + "\"" +
+                                   suggestionFor(object.frame, framesOf(object.atlas)));
+        }
+        if (!object.target.empty() && !built.contains(object.target)) {
+            error(object.line, "the target \"" + object.target + "\" is no earlier sprite");
+        }
+        checkLink(object);
     }
 
-    void checkObjects(const pugi::xml_node& parent, const std::string& atlas) {
-        for (const pugi::xml_node& sprite : parent.children("sprite")) {
-            const std::string type = sprite.attribute("type").as_string();
-            const std::string frame = type == "lens"    ? "lupa-1.png"
-                                      : type == "arrow" ? "arrow.png"
-                                                        : std::string(sprite.attribute("frame").as_string()) + ".png";
-            const std::string& frameAtlas = type == "lens" || type == "arrow" ? kInterface : atlas;
-            if (context_.atlasFrames.at(frameAtlas).count(frame) == 0) {
-                throw BakeError(at(sprite.offset_debug()),
-                                "the frame \"" + frame + "\" is not in the atlas \"" + frameAtlas + "\"");
-            }
-            const std::string target = sprite.attribute("target").as_string();
-            if (!target.empty() && names_.count(target) == 0) {
-                throw BakeError(at(sprite.offset_debug()), "the target \"" + target + "\" is no earlier sprite");
-            }
-            names_.insert(nameOf(sprite, "name", "frame"));
-            checkObjects(sprite, atlas);
-        }
-        for (const pugi::xml_node& label : parent.children("label")) {
-            expect(context_.stringKeys, label, "string", "string key");
-            names_.insert(nameOf(label, "name", "string"));
-        }
-    }
-
-    void checkTask(const pugi::xml_node& hog) const {
-        if (hog.attribute("goal")) {
-            expect(context_.stringKeys, hog, "goal", "string key");
-        }
-        expectObjects(hog.child("sprites").text().as_string(), hog.child("sprites"));
-        for (const pugi::xml_node& item : hog.children("item")) {
-            expectObjects(item.attribute("targets").as_string(), item);
-            std::istringstream words(item.attribute("strings").as_string());
-            for (std::string word; words >> word;) {
-                if (context_.stringKeys.count(word) == 0) {
-                    throw BakeError(at(item.offset_debug()), "unknown string key \"" + word + "\"");
+    // An arrow goes to its link; other links guide the hints to a location or a close-up.
+    void checkLink(const LocationIndex::Object& object) {
+        if (object.type == "arrow") {
+            if (!context_.isLocation(object.link)) {
+                // A hidden arrow may wait for a location still to come.
+                const std::string message = "the arrow leads to \"" + object.link +
+                                            "\", no location of the scene list" +
+                                            suggestionFor(object.link, context_.locations);
+                if (object.hiddenAtStart) {
+                    warning(object.line, message + " (it stays hidden until a script shows it)");
+                } else {
+                    error(object.line, message);
                 }
             }
+            return;
+        }
+        const bool namesSomething = location_.closeup(object.link) != nullptr || context_.isLocation(object.link);
+        if (object.type == "lens" && location_.closeup(object.link) == nullptr) {
+            warning(object.line, "the lens links to \"" + object.link +
+                                     "\", no close-up of the location: hints cannot lead to its close-up");
+        } else if (!object.link.empty() && !namesSomething && !object.hiddenAtStart) {
+            warning(object.line, "the link \"" + object.link +
+                                     "\" names no close-up of the location and no location: hints cannot use it");
         }
     }
 
-    static std::string nameOf(const pugi::xml_node& node, const char* nameAttribute, const char* fallback) {
-        const std::string name = node.attribute(nameAttribute).as_string();
-        return name.empty() ? node.attribute(fallback).as_string() : name;
-    }
-
-    // Every white-space separated word (commas ignored) must name a sprite or label of the scene.
-    void expectObjects(const std::string& words, const pugi::xml_node& node) const {
-        std::string text = words;
-        std::replace(text.begin(), text.end(), ',', ' ');
-        std::istringstream list(text);
-        for (std::string word; list >> word;) {
-            if (names_.count(word) == 0) {
-                throw BakeError(at(node.offset_debug()), "\"" + word + "\" names no sprite of the scene");
+    void checkLists() {
+        if (location_.save) {
+            expectObjects(*location_.save, "save");
+        }
+        if (location_.goal) {
+            expectKey(location_.goal->text, location_.goal->line);
+        }
+        if (location_.taskSprites) {
+            expectObjects(*location_.taskSprites, "the task");
+        }
+        for (const LocationIndex::TaskItem& item : location_.taskItems) {
+            expectObjects(item.targets, "the task");
+            for (const std::string& key : HXSceneBuilder::wordsOf(item.strings.text)) {
+                expectKey(key, item.strings.line);
             }
         }
     }
 
-    void expect(const std::set<std::string>& known, const pugi::xml_node& node, const char* attribute,
-                const std::string& what) const {
-        const std::string value = node.attribute(attribute).as_string();
-        if (known.count(value) == 0) {
-            throw BakeError(at(node.offset_debug()), "unknown " + what + " \"" + value + "\"");
+    // The title runs its first script whatever its name; elsewhere a script runs by its name.
+    void checkScriptNames() {
+        std::map<std::string, int> seen;
+        for (const LocationIndex::Part& script : location_.namedScripts) {
+            if (script.name.empty() && location_.sceneType != "start_scene") {
+                warning(script.line, "a script without a name never runs");
+            }
+            if (const auto earlier = seen.find(script.name); earlier != seen.end()) {
+                warning(script.line, "a second script is called \"" + script.name + "\" (the first at line " +
+                                         std::to_string(earlier->second) + "): only this one runs");
+            }
+            seen[script.name] = script.line;
         }
     }
 
-    std::string at(ptrdiff_t offset) const { return locationAt(text_, path_, offset); }
+    // Every word (commas ignored) must name an object of the location.
+    void expectObjects(const LocationIndex::Words& words, const std::string& list) {
+        for (const std::string& word : HXSceneBuilder::wordsOf(words.text)) {
+            if (location_.object(word) == nullptr) {
+                error(words.line, "\"" + word + "\" in " + list + " names no sprite of the scene" +
+                                      suggestionFor(word, location_.objectNames()));
+            }
+        }
+    }
 
-    inline static const std::string kInterface = "interface";
-    const std::string& text_;
-    const std::string& path_;
+    void expectKey(const std::string& key, int line) {
+        if (context_.checkStringKeys && !context_.stringKeys.contains(key)) {
+            error(line, "unknown string key \"" + key + "\"" +
+                            suggestionFor(key, {context_.stringKeys.begin(), context_.stringKeys.end()}));
+        }
+    }
+
+    [[nodiscard]] std::vector<std::string> framesOf(const std::string& atlas) const {
+        const std::set<std::string>& frames = context_.atlasFrames.at(atlas);
+        return {frames.begin(), frames.end()};
+    }
+
+    void error(int line, const std::string& message) { report_.error(location_.at(line), message); }
+    void warning(int line, const std::string& message) { report_.warning(location_.at(line), message); }
+
+    const LocationIndex& location_;
     const SceneContext& context_;
-    std::set<std::string> names_;  // sprites and labels built so far
+    BakeReport& report_;
 };
 
 }  // namespace
 
-void checkScene(const std::string& text, const std::string& path, const SceneContext& context) {
-    if (context.atlasFrames.find("interface") == context.atlasFrames.end()) {
-        throw BakeError(path, "scenes need the atlas \"interface\"");
-    }
-    Checker(text, path, context).run();
+bool SceneContext::isLocation(const std::string& name) const {
+    return std::find(locations.begin(), locations.end(), name) != locations.end();
+}
+
+bool SceneContext::isItem(const std::string& name) const {
+    return hasFrame("items", name + "_item.png");
+}
+
+bool SceneContext::hasFrame(const std::string& atlas, const std::string& frame) const {
+    const auto found = atlasFrames.find(atlas);
+    return found != atlasFrames.end() && found->second.contains(frame);
+}
+
+void checkScene(const LocationIndex& location, const SceneContext& context, BakeReport& report) {
+    Checker(location, context, report).run();
 }
 
 }  // namespace hx::bake

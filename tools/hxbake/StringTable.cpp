@@ -43,17 +43,18 @@ StringTable StringTable::parse(const std::string& text, const std::string& path)
         const std::string value = node.text().as_string();
         codePointsOf(value, where);
         table.entries_.emplace_back(key, value);
+        table.lines_.emplace(key, lineAtOffset(text, node.offset_debug()));
     }
     return table;
 }
 
 bool StringTable::has(const std::string& key) const {
-    for (const auto& entry : entries_) {
-        if (entry.first == key) {
-            return true;
-        }
-    }
-    return false;
+    return lines_.contains(key);
+}
+
+int StringTable::lineOf(const std::string& key) const {
+    const auto found = lines_.find(key);
+    return found == lines_.end() ? 0 : found->second;
 }
 
 std::set<std::string> StringTable::keys() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -19,9 +20,12 @@ public:
     [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& entries() const { return entries_; }
     [[nodiscard]] bool has(const std::string& key) const;
     [[nodiscard]] std::set<std::string> keys() const;
+    // The line that defines `key`, 0 when the table lacks it.
+    [[nodiscard]] int lineOf(const std::string& key) const;
 
 private:
     std::vector<std::pair<std::string, std::string>> entries_;  // (key, text) in file order
+    std::map<std::string, int> lines_;
 };
 
 // The code points of UTF-8 text; throws BakeError naming `source` for malformed text.

@@ -119,9 +119,14 @@ struct BadNameCase {
 
 class BadNames : public ScriptInterpreterTest, public testing::WithParamInterface<BadNameCase> {};
 
+// The box's first line; the second names where the script came from (HXScriptFaultPlaceTest).
 TEST_P(BadNames, ShowAScriptErrorAndTheScriptGoesOn) {
     run(std::string(GetParam().script) + "; set_variable(after, yes)");
-    EXPECT_EQ(scriptErrors(), std::vector<std::string>{GetParam().box});
+    std::vector<std::string> firstLines;
+    for (const std::string& box : scriptErrors()) {
+        firstLines.push_back(box.substr(0, box.find('\n')));
+    }
+    EXPECT_EQ(firstLines, std::vector<std::string>{GetParam().box});
     EXPECT_TRUE(variableIs("after", "yes"));
     EXPECT_TRUE(object(*layer_, "lamp").active);
 }

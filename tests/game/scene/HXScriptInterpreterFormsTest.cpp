@@ -36,7 +36,8 @@ TEST_F(Forms, AWordWithoutParenthesesThatIsNotBareIsLoggedNotPrinted) {
     run("dance; set_variable(after, yes)");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     const std::deque<std::string> lines = hx::Log::recentLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Not a command, ignored: dance"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Not a command, ignored: dance (in \"test_location\", a script)"),
+              lines.end());
     EXPECT_TRUE(variableIs("after", "yes"));
     EXPECT_TRUE(hud_->calls.empty());
 }
