@@ -6,7 +6,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "game/minigames/HXMinigameMahjong.h"
-#include "tests/game/scene/HXLayerInteractionFixture.h"
+#include "tests/game/minigames/MinigameTestFixture.h"
 
 namespace {
 
@@ -70,48 +70,19 @@ std::string overlayOf(Stone stone) {
     return nameOf(stone) + "_s";
 }
 
-class MahjongTest : public LayerInteractionTest {
+class MahjongTest : public MinigameTest {
 protected:
     void SetUp() override {
-        LayerInteractionTest::SetUp();
+        MinigameTest::SetUp();
         addAtlas("tree_test", {{"board", 800, 600}, {"gate", 40, 40}, {"stone", 60, 80}, {"glow", 60, 80}});
         writeScene("tree", kTable);
     }
 
-    void TearDown() override {
-        leave();
-        LayerInteractionTest::TearDown();
-    }
-
     // Builds "tree" as the loader would and enters it with a recording HUD.
     void open() {
-        nextScene = "tree";
-        game_ = HXMinigameMahjong::create();
-        layer_ = game_.get();
-        hud_ = InteractionHud::create();
-        layer_->hud = hud_.get();
-        hud_->onEnter();
-        layer_->onEnter();
+        game_ = reenter<HXMinigameMahjong>("tree");
         // The close-up fades in.
         advance(0.35f);
-    }
-
-    // Leaves the location and forgets everything it saved, so that the next case starts afresh.
-    void startOver() {
-        leave();
-        HXGameManager::sharedGameManager()->clearProfile();
-    }
-
-    // Leaves the location; its destructor saves it.
-    void leave() {
-        if (!game_) {
-            return;
-        }
-        layer_->hud = nullptr;
-        game_->cleanup();
-        game_.reset();
-        layer_ = nullptr;
-        hx::AutoreleasePool::shared().drain();
     }
 
     void tapAt(const Spot& spot) const { tapOn(nameOf(spot.stone), spot.offset); }
@@ -137,7 +108,7 @@ protected:
     [[nodiscard]] int opacityOf(const std::string& name) const { return node(*layer_, name).getOpacity(); }
     [[nodiscard]] bool shownFlagOf(Stone stone) const { return object(*layer_, nameOf(stone)).shown; }
 
-    hx::RefPtr<HXMinigameMahjong> game_;
+    HXMinigameMahjong* game_ = nullptr;  // the puzzle on the stage, owned by the fixture
 };
 
 // --- picking ---
@@ -173,7 +144,7 @@ TEST_F(MahjongTest, PicksTheTopmostFreeStoneUnderTheFinger) {
         tapAt(c.spot);
         EXPECT_EQ(selection(), c.picked) << c.what;
         EXPECT_EQ(layer_->busy, c.picked.pair != 0) << c.what;
-        startOver();
+        startAfresh();
     }
 }
 
@@ -298,7 +269,7 @@ TEST_F(MahjongTest, TheSkipClearsTheTableAndRunsTheCompletionOnce) {
             EXPECT_EQ(opacityOf(nameOf(stone)), 0) << c.what << " " << nameOf(stone);
             EXPECT_EQ(opacityOf(overlayOf(stone)), 0) << c.what << " " << nameOf(stone);
         }
-        startOver();
+        startAfresh();
     }
 }
 

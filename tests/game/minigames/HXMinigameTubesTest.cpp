@@ -14,7 +14,7 @@
 #include "game/app/HXGlobals.h"
 #include "game/minigames/HXMinigameTubes.h"
 #include "game/widgets/HXSprite.h"
-#include "tests/game/scene/HXLayerInteractionFixture.h"
+#include "tests/game/minigames/MinigameTestFixture.h"
 #include "tests/support/TestNames.h"
 
 namespace {
@@ -51,10 +51,10 @@ std::vector<hx::RefPtr<HXSprite>> steamOf(const HXMinigameTubes& tubes) {
     return tubes.steam.snapshot();
 }
 
-class TubesTest : public LayerInteractionTest {
+class TubesTest : public MinigameTest {
 public:
     void SetUp() override {
-        LayerInteractionTest::SetUp();
+        MinigameTest::SetUp();
         addToiletAtlases();
         writeScene("toilet", toiletScene());
     }
@@ -66,21 +66,9 @@ public:
                  {{"board", 800, 600}, {"pipe_right", 80, 80}, {"pipe_left", 80, 80}, {"steam", 40, 20}});
     }
 
-    void TearDown() override {
-        leave();
-        LayerInteractionTest::TearDown();
-    }
-
     // Builds "toilet" through the class, with a recording HUD, and enters it.
     HXMinigameTubes& enterToilet() {
-        nextScene = "toilet";
-        tubes_ = HXMinigameTubes::create();
-        layer_ = tubes_.get();
-        hud_ = InteractionHud::create();
-        layer_->hud = hud_.get();
-        hud_->onEnter();
-        layer_->onEnter();
-        step(kFrame);
+        tubes_ = reenter<HXMinigameTubes>("toilet");
         return *tubes_;
     }
 
@@ -90,19 +78,6 @@ public:
         tubes.runScript("show_closeup(bath)");
         advance(0.4f);
         return tubes;
-    }
-
-    // Leaves the location as a scene change does: off the stage, cleaned up and released.
-    void leave() {
-        if (tubes_ == nullptr) {
-            return;
-        }
-        tubes_->hud = nullptr;
-        tubes_->onExit();
-        tubes_->cleanup();
-        layer_ = nullptr;
-        tubes_.reset();
-        hx::AutoreleasePool::shared().drain();
     }
 
     void tapPiece(int piece, hx::Vec2 offset = {}) const {
@@ -142,7 +117,7 @@ public:
         }
     }
 
-    hx::RefPtr<HXMinigameTubes> tubes_;
+    HXMinigameTubes* tubes_ = nullptr;  // the puzzle on the stage, owned by the fixture
 };
 
 // --- set-up ---
@@ -348,9 +323,9 @@ TEST_F(TubesTest, SteamKeepsItsSizeOnTheSmallTextureSet) {
     ASSERT_FLOAT_EQ(spriteScale, 2);
     // Built but not entered yet, so the puff has not started to pulse.
     nextScene = "toilet";
-    tubes_ = HXMinigameTubes::create();
-    layer_ = tubes_.get();
-    HXMinigameTubes& tubes = *tubes_;
+    minigame_ = HXMinigameTubes::create();
+    layer_ = minigame_.get();
+    HXMinigameTubes& tubes = *static_cast<HXMinigameTubes*>(layer_);
     ASSERT_EQ(tubes.steam.size(), 1U);
     EXPECT_FLOAT_EQ(tubes.steam.at(0)->getScale(), 0.75f * scaleFactor * 2);
     EXPECT_FLOAT_EQ(node(tubes, "tube_1").getScale(), 2 * scaleFactor);

@@ -85,10 +85,14 @@ protected:
         return built;
     }
 
-    // Leaves the puzzle as a scene switch would: its destructor saves it into the profile.
+    // Leaves the puzzle as a scene switch would: off the stage, cleaned up and released (its
+    // destructor saves it into the profile).
     void leave() {
         if (minigame_ != nullptr) {
             minigame_->hud = nullptr;
+            if (minigame_->isRunning()) {
+                minigame_->onExit();
+            }
             minigame_->cleanup();
         }
         layer_ = nullptr;
@@ -119,6 +123,12 @@ protected:
             check();
             startOver();
         }
+    }
+
+    // Leaves the location and forgets everything played so far: the next case starts untouched.
+    void startAfresh() {
+        leave();
+        HXGameManager::sharedGameManager()->clearProfile();
     }
 
     // How many effects have played so far (the recording engine keeps the last 50).
@@ -154,12 +164,6 @@ protected:
 
     // Builds the class again from the description already written (and the state saved).
     Minigame& reenter(const std::string& location) { return *MinigameTest::reenter<Minigame>(location); }
-
-    // Leaves the location and forgets everything played so far: the next case starts untouched.
-    void startAfresh() {
-        leave();
-        HXGameManager::sharedGameManager()->clearProfile();
-    }
 
     [[nodiscard]] Minigame& game() const { return *static_cast<Minigame*>(minigame_.get()); }
 
