@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace hx {
 
@@ -18,8 +19,8 @@ class Log {
 public:
     static constexpr std::size_t kKeptLines = 300;
 
-    static void write(const std::string& line) { write(LogLevel::info, line); }
-    static void write(LogLevel level, const std::string& line);
+    static void write(std::string_view line) { write(LogLevel::info, line); }
+    static void write(LogLevel level, std::string_view line);
     // A copy: lines may arrive from another thread meanwhile.
     [[nodiscard]] static std::deque<std::string> recentLines();
     static void clearRecentLines();

@@ -238,6 +238,14 @@ Label* Label::create(const std::string& text, const std::string& fontFile, float
     return label;
 }
 
+Label* Label::create(const std::string& text, const std::string& fontFile, float width, TextAlignment alignment,
+                     float scale) {
+    auto* label = makeAutoreleased<Label>();
+    label->Node::setScale(scale);
+    label->initWithString(text, fontFile, width, alignment);
+    return label;
+}
+
 Label::Label() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
@@ -321,10 +329,11 @@ void Label::relayout() {
                    text_.c_str());
     }
     setContentSize(layout_.size);
-    buildQuads();
+    quadsStale_ = true;
 }
 
 void Label::buildQuads() {
+    quadsStale_ = false;
     pages_.clear();
     std::map<int, std::size_t> pageIndex;  // font page -> index in pages_
     for (const PlacedGlyph& glyph : layout_.glyphs) {
@@ -341,6 +350,9 @@ void Label::buildQuads() {
 }
 
 void Label::updateQuadColors() {
+    if (quadsStale_) {
+        return;  // the build colours them
+    }
     const Color3B tint = getColor();
     const Color4B color{tint.r, tint.g, tint.b, getOpacity()};
     for (PageQuads& page : pages_) {
@@ -351,6 +363,9 @@ void Label::updateQuadColors() {
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (quadsStale_) {
+        buildQuads();
+    }
     for (const PageQuads& page : pages_) {
         drawLocalQuads(renderer, page.texture.get(), page.quads, nodeToWorld, BlendFunc(), worldQuads_);
     }

@@ -44,6 +44,10 @@ public:
     // Autoreleased. A font that cannot be read is logged and gives a label that draws nothing.
     static Label* create(const std::string& text, const std::string& fontFile, float width = 0,
                          TextAlignment alignment = TextAlignment::Left);
+    // The same at `scale`, set before the text is laid out: a wrapped label scaled after it is
+    // made lays its text out twice.
+    static Label* create(const std::string& text, const std::string& fontFile, float width, TextAlignment alignment,
+                         float scale);
 
     Label();
     ~Label() override;
@@ -84,6 +88,7 @@ private:
     // The line width in the label's own, unscaled space.
     [[nodiscard]] float unscaledWidth() const;
     void relayout();
+    // The quads wait for the first draw: a label that never shows (a closed dialog's) builds none.
     void buildQuads();
     void updateQuadColors();
 
@@ -93,6 +98,7 @@ private:
     TextAlignment alignment_ = TextAlignment::Left;
     TextLayout layout_;
     std::vector<PageQuads> pages_;
+    bool quadsStale_ = true;
     std::vector<TexturedQuad> worldQuads_;
 };
 

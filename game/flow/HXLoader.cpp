@@ -14,6 +14,7 @@
 #include "game/app/HXGlobals.h"
 #include "game/flow/HXMinigameRegistry.h"
 #include "game/flow/HXStartScene.h"
+#include "game/hud/HXHUDLayer.h"
 #include "game/scene/HXLayer.h"
 #include "game/scene/HXSceneBuilder.h"
 #include "game/state/HXGameManager.h"
@@ -27,6 +28,8 @@ constexpr float kSoundFadeInSeconds = 5.0f;
 constexpr float kStartSceneMusicSeconds = 0.01f;
 constexpr const char* kLayerDestroyed = "LayerDestroyed";
 constexpr const char* kSplashPicture = "SplashScreens/1280x800.png";
+constexpr const char* kBuildKey = "HXLoader.buildNextScene";
+constexpr const char* kEnterKey = "HXLoader.enterNextScene";
 
 struct GearPlacement {
     const char* frame;
@@ -80,6 +83,13 @@ hx::Scene* HXLoader::sceneForLocation(const std::string& locationName, bool star
         return HXStartScene::scene();
     }
     return HXLayer::sceneWithName(locationName);
+}
+
+HXLayer* HXLoader::createLocationLayer(const std::string& locationName) {
+    if (HXLayer* minigame = HXMinigameRegistry::shared().createLayer(locationName)) {
+        return minigame;
+    }
+    return HXLayer::createWithName(locationName);
 }
 
 std::string HXLoader::atlasBaseName(const std::string& atlas) {
@@ -268,6 +278,8 @@ void HXLoader::loadingCallBack(hx::Ref* /*sender*/) {
     finishLoading();
 }
 
+// The HUD now, the location on the next frame and its fade-in on the one after: each is a large
+// piece of work, and one frame that did all three would stall the loading screen.
 void HXLoader::finishLoading() {
     if (finished_) {
         return;
@@ -277,7 +289,25 @@ void HXLoader::finishLoading() {
     handOverSoundIn();
     addLoadedSpriteFrames();
     hx::TextureCache::shared().dumpCachedTextureInfo();
-    hx::Director::shared().replaceSceneWithFade(kFadeSeconds, sceneForLocation(nextScene, isStartScene));
+    if (!isStartScene || HXMinigameRegistry::shared().createsLayerFor(nextScene)) {
+        stagedHud_ = HXHUDLayer::create();
+    }
+    scheduleOnce([this](float) { buildNextScene(); }, kBuildKey, 0);
+}
+
+void HXLoader::buildNextScene() {
+    if (stagedHud_) {
+        stagedScene_ = HXLayer::sceneWith([] { return createLocationLayer(nextScene); }, stagedHud_.get());
+        stagedHud_ = nullptr;
+    } else {
+        stagedScene_ = HXStartScene::scene();
+    }
+    scheduleOnce([this](float) { enterNextScene(); }, kEnterKey, 0);
+}
+
+void HXLoader::enterNextScene() {
+    hx::Director::shared().replaceSceneWithFade(kFadeSeconds, stagedScene_.get());
+    stagedScene_ = nullptr;
 }
 
 void HXLoader::handOverSoundIn() {

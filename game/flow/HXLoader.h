@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/TextureCache.h"
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Layer.h"
 
 namespace hx {
@@ -13,12 +14,16 @@ class Ref;
 class Scene;
 }  // namespace hx
 
+class HXHUDLayer;
+class HXLayer;
+
 // The loading screen through which every change of location goes. Whoever switches location sets
 // `nextScene` and fades to `HXLoader::scene()`. The loader reads the next description, fades the
 // sound out, waits for "LayerDestroyed" (the previous location is gone), swaps the location
 // atlases in `texturesLoaded` for the next ones (loaded asynchronously, with the interface atlas,
 // items atlas and font on the first load), hands the music and looped effects over, and fades to
-// the next scene: a minigame, the title scene or a plain location.
+// the next scene: a minigame, the title scene or a plain location. Its HUD, its location and the
+// fade are built on three frames in turn.
 class HXLoader : public hx::Layer {
 public:
     // A scene holding a new loader.
@@ -29,6 +34,9 @@ public:
     // The scene a location name leads to: a registered minigame, the title scene when the
     // description's type is "start_scene", or else a plain location.
     static hx::Scene* sceneForLocation(const std::string& locationName, bool startScene);
+    // The location layer of the same choice (a minigame or a plain location), for a scene the
+    // caller assembles.
+    static HXLayer* createLocationLayer(const std::string& locationName);
     // "Textures/<suffix>/<atlas>-<suffix>" for the current texture set.
     [[nodiscard]] static std::string atlasBaseName(const std::string& atlas);
 
@@ -76,9 +84,13 @@ private:
     bool requestSharedAtlas(const std::string& atlas, std::string& textureName, std::string& plistName,
                             const char* logLine);
     void finishLoading();
+    void buildNextScene();
+    void enterNextScene();
     void handOverSoundIn();
     void addLoadedSpriteFrames();
 
     std::vector<hx::TextureCache::RequestId> requests_;
     bool finished_ = false;
+    hx::RefPtr<HXHUDLayer> stagedHud_;   // built on the frame the textures are in
+    hx::RefPtr<hx::Scene> stagedScene_;  // built on the next, entered on the one after
 };

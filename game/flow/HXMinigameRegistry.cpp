@@ -40,13 +40,14 @@ HXMinigameRegistry::BoardReport boardReportOf() {
 template <class Minigame>
 void HXMinigameRegistry::addBuiltIn(MinigameType type) {
     add(
-        type, [](const std::string&) { return Minigame::scene(); }, boardReportOf<Minigame>());
+        type, [](const std::string&) -> HXLayer* { return Minigame::create(); }, boardReportOf<Minigame>());
 }
 
 template <class Minigame>
 void HXMinigameRegistry::addBuiltInByName(MinigameType type) {
     add(
-        type, [](const std::string& name) { return Minigame::sceneWithName(name); }, boardReportOf<Minigame>());
+        type, [](const std::string& name) -> HXLayer* { return Minigame::createWithName(name); },
+        boardReportOf<Minigame>());
 }
 
 // One line per minigame class.
@@ -135,7 +136,7 @@ bool HXMinigameRegistry::has(MinigameType type) const {
     return entries_.contains(type);
 }
 
-hx::Scene* HXMinigameRegistry::createScene(const std::string& locationName) const {
+const HXMinigameRegistry::Factory* HXMinigameRegistry::factoryFor(const std::string& locationName) const {
     const std::optional<MinigameType> type = minigameTypeFor(locationName);
     if (!type) {
         return nullptr;
@@ -144,7 +145,20 @@ hx::Scene* HXMinigameRegistry::createScene(const std::string& locationName) cons
     if (found == entries_.end() || !found->second.factory) {
         return nullptr;
     }
-    return found->second.factory(locationName);
+    return &found->second.factory;
+}
+
+HXLayer* HXMinigameRegistry::createLayer(const std::string& locationName) const {
+    const Factory* factory = factoryFor(locationName);
+    return factory != nullptr ? (*factory)(locationName) : nullptr;
+}
+
+hx::Scene* HXMinigameRegistry::createScene(const std::string& locationName) const {
+    const Factory* factory = factoryFor(locationName);
+    if (factory == nullptr) {
+        return nullptr;
+    }
+    return HXLayer::sceneWith([factory, &locationName] { return (*factory)(locationName); });
 }
 
 nlohmann::json HXMinigameRegistry::boardOf(const HXLayer& layer) const {

@@ -43,8 +43,8 @@ enum class MinigameType : int32_t {
 // without a factory is built as a plain location.
 class HXMinigameRegistry {
 public:
-    // Builds the minigame's scene; gets the location name (used by the classes created by name).
-    using Factory = std::function<hx::Scene*(const std::string& locationName)>;
+    // Builds the minigame's location layer; gets the location name (used by the classes created by name).
+    using Factory = std::function<HXLayer*(const std::string& locationName)>;
     // The board of a running minigame as the driver's dump shows it; null for a layer of another class.
     using BoardReport = std::function<nlohmann::json(const HXLayer& layer)>;
 
@@ -61,8 +61,13 @@ public:
     void add(MinigameType type, Factory factory, BoardReport report = {});
     void remove(MinigameType type);
     [[nodiscard]] bool has(MinigameType type) const;
-    // The minigame scene of `locationName`, or nullptr when the name is no minigame location or
+    // The minigame layer of `locationName`, or nullptr when the name is no minigame location or
     // its class has not registered.
+    [[nodiscard]] HXLayer* createLayer(const std::string& locationName) const;
+    [[nodiscard]] bool createsLayerFor(const std::string& locationName) const {
+        return factoryFor(locationName) != nullptr;
+    }
+    // The same layer in a scene of its own, under a new HUD (`HXLayer::sceneWith`).
     [[nodiscard]] hx::Scene* createScene(const std::string& locationName) const;
     // The board of `layer` when it is the minigame of its location, else null.
     [[nodiscard]] nlohmann::json boardOf(const HXLayer& layer) const;
@@ -74,6 +79,7 @@ private:
     };
 
     void registerBuiltInMinigames();
+    [[nodiscard]] const Factory* factoryFor(const std::string& locationName) const;
     // A class the loader makes with `scene()`, and one it makes with `sceneWithName(name)`.
     template <class Minigame>
     void addBuiltIn(MinigameType type);

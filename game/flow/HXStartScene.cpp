@@ -207,8 +207,7 @@ void HXStartScene::addConfirmationWindow() {
     const hx::Size size = confirmWindow->getContentSize();
 
     confirmText = hx::Label::create(text("new_game_confirmation"), interfaceFontName, 0.7f * size.width,
-                                    hx::TextAlignment::Center);
-    confirmText->setScale(0.5f / spriteScale);
+                                    hx::TextAlignment::Center, 0.5f / spriteScale);
     confirmText->setOpacity(0);
     confirmText->setAnchorPoint({0.5f, 1.0f});
     confirmText->setPosition(0.5f * size.width, 0.8f * size.height);

@@ -37,9 +37,7 @@ hx::Sprite* HXHUDNodes::addSprite(hx::Node* parent, const std::string& frame, co
 }
 
 hx::Label* HXHUDNodes::label(const std::string& text, float width, hx::TextAlignment alignment, float scale) {
-    hx::Label* node = hx::Label::create(text, interfaceFontName, width, alignment);
-    node->setScale(scale);
-    return node;
+    return hx::Label::create(text, interfaceFontName, width, alignment, scale);
 }
 
 hx::Sprite* HXHUDNodes::addWindow(hx::Node* parent, const std::string& frame, hx::Size layerSize, int z) {

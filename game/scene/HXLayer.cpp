@@ -54,8 +54,11 @@ hx::Scene* HXLayer::sceneWithName(const std::string& name) {
 }
 
 hx::Scene* HXLayer::sceneWith(const std::function<HXLayer*()>& createLocation) {
+    return sceneWith(createLocation, HXHUDLayer::create());
+}
+
+hx::Scene* HXLayer::sceneWith(const std::function<HXLayer*()>& createLocation, HXHUDLayer* hudLayer) {
     hx::Scene* scene = hx::Scene::create();
-    HXHUDLayer* hudLayer = HXHUDLayer::create();
     scene->addChild(hudLayer, kHudZOrder);
     HXLayer* location = createLocation();
     location->setTag(kTag);

@@ -94,6 +94,8 @@ public:
     // The same scene around the layer `createLocation` makes. The HUD exists first but reaches the
     // layer only once the layer is built, so nothing that builds a location may use it.
     static hx::Scene* sceneWith(const std::function<HXLayer*()>& createLocation);
+    // The same around a HUD built beforehand (the loader builds it a frame ahead of the location).
+    static hx::Scene* sceneWith(const std::function<HXLayer*()>& createLocation, HXHUDLayer* hudLayer);
     // Autoreleased; logs the analytics event "Level_<name>_Start".
     static HXLayer* createWithName(const std::string& name);
 

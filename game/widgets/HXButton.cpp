@@ -82,9 +82,9 @@ bool HXButton::init(HXButtonType type, const std::string& text, const std::strin
     addChild(buttonFace_);
 
     const hx::Size face = buttonFace_->getContentSize();
-    buttonLabel_ = hx::Label::create(text, fontFile, kCaptionWidthFactor * face.width, hx::TextAlignment::Center);
+    buttonLabel_ =
+        hx::Label::create(text, fontFile, kCaptionWidthFactor * face.width, hx::TextAlignment::Center, kCaptionScale);
     buttonLabel_->setPosition(0.5f * face.width, 0.5f * face.height);
-    buttonLabel_->setScale(kCaptionScale);
     checkLabel();
     buttonLabel_->setOpacity(kCaptionRestingOpacity);
     buttonFace_->addChild(buttonLabel_, kCaptionZOrder);

@@ -38,14 +38,16 @@ TEST_F(DesktopGameTest, InstallsTheGameWhileItExists) {
     EXPECT_FALSE(GameStartup::hasLaunch());
 }
 
-TEST_F(DesktopGameTest, HeadlessLaunchReachesTheStartLocationOnTheFirstFrame) {
+TEST_F(DesktopGameTest, HeadlessLaunchReachesTheStartLocationOnTheThirdFrame) {
     writeDescription("cellar", "plain");
     options.startLocation = "cellar";
     Player& hxplay = makePlayer();
     EXPECT_EQ(nextScene, "cellar");
     ASSERT_NE(Director::shared().getRunningScene(), nullptr);
     EXPECT_NE(dynamic_cast<const HXLoader*>(Director::shared().getRunningScene()->getChildren().at(0)), nullptr);
-    hxplay.runFrames(1);  // the failed loads of the shared atlases and the font are all delivered
+    // The failed loads of the shared atlases and the font are all delivered on the first frame;
+    // the location is built on the second and faded to on the third.
+    hxplay.runFrames(3);
     const HXLayer* location = shownLocation();
     ASSERT_NE(location, nullptr);
     EXPECT_EQ(location->locationName, "cellar");
@@ -53,7 +55,7 @@ TEST_F(DesktopGameTest, HeadlessLaunchReachesTheStartLocationOnTheFirstFrame) {
 
 TEST_F(DesktopGameTest, WithoutStartTheTitleSceneIsLoaded) {
     writeDescription("start_scene", "start_scene");
-    makePlayer().runFrames(1);
+    makePlayer().runFrames(3);
     const HXLayer* location = shownLocation();
     ASSERT_NE(location, nullptr);
     EXPECT_EQ(location->locationName, "start_scene");
@@ -63,7 +65,7 @@ TEST_F(DesktopGameTest, WithoutStartTheTitleSceneIsLoaded) {
 // (empty as well) is what the launch reaches, so the window is no dead end.
 TEST_F(DesktopGameTest, WithoutDataTheLaunchReachesTheFirstLocation) {
     options.startLocation = "cellar";
-    makePlayer().runFrames(1);
+    makePlayer().runFrames(3);
     const HXLayer* location = shownLocation();
     ASSERT_NE(location, nullptr);
     EXPECT_EQ(location->locationName, "greenhouse");

@@ -56,7 +56,7 @@ std::string savingScript(const std::string& start) {
     for (int stretch = 0; stretch < 3; ++stretch) {
         text += backgroundBurst(10) + "dump\n";
     }
-    text += "frames 1\ndump\n";
+    text += "frames 3\ndump\n";  // the location is built on the second frame and shows from the third
     std::string here = start;
     for (int leg = 0; leg < 2; ++leg) {
         text += backgroundBurst(4) + "dump\n";
@@ -197,7 +197,7 @@ TEST_F(InterruptedSavesTest, KilledPlayerLeavesTheOldOrANewerWholeSave) {
     // The last launch runs to its end on what the last kill left.
     saves().stampRun(kKills + 1);
     const std::string start = saves().resumeLocation();
-    const std::vector<nlohmann::json> dumps = play(start, "frames 1\ndump\n");
+    const std::vector<nlohmann::json> dumps = play(start, "frames 3\ndump\n");
     ASSERT_EQ(dumps.size(), 1U);
     expectLoadedStamp(dumps[0], kKills + 1);
     EXPECT_EQ(dumps[0]["scene"].value("location", ""), start);

@@ -39,8 +39,14 @@ protected:
         writeAtlas("cellar", {{"cellar_frame.png", 8, 8}});
     }
 
+    void TearDown() override {
+        leaveStage();
+        LoaderTest::TearDown();
+    }
+
     // A loader for `location`, kept alive by the test.
     HXLoader& makeLoader(const std::string& location) {
+        leaveStage();
         nextScene = location;
         loader_ = HXLoader::create();
         return *loader_;
@@ -53,6 +59,23 @@ protected:
         postLayerDestroyed();
         completeTextureLoads();
         return loader;
+    }
+
+    // The two frames after the textures are in: the location is built on the first, the fade to
+    // it starts on the second. The loader runs them only while it is on the stage.
+    void runBuildFrames() {
+        if (!loader_->isRunning()) {
+            loader_->onEnter();
+        }
+        for (int frame = 0; frame < 2; ++frame) {
+            hx::Scheduler::shared().update(kFrame);
+        }
+    }
+
+    void leaveStage() {
+        if (loader_ && loader_->isRunning()) {
+            loader_->onExit();
+        }
     }
 
     static HXGameManager& manager() { return *HXGameManager::sharedGameManager(); }
@@ -76,6 +99,7 @@ TEST_F(HXLoaderTest, MissingDescriptionGivesNoTrackLoopsOrAtlasesButStillLoadsTh
     EXPECT_TRUE(texturesLoaded.empty());
     EXPECT_EQ(loader.texturesExpected, 3);
     EXPECT_EQ(loader.texturesArrived, 3);
+    runBuildFrames();
     EXPECT_TRUE(hx::Director::shared().hasPendingScene());
 }
 
@@ -169,6 +193,7 @@ TEST_F(HXLoaderTest, FirstLoadShowsTheSplashAndLoadsInterfaceItemsAndFontWithThe
     EXPECT_NE(hx::SpriteFrameCache::shared().findSpriteFrame("gear-1.png"), nullptr);
     EXPECT_NE(hx::SpriteFrameCache::shared().findSpriteFrame("key.png"), nullptr);
     EXPECT_NE(hx::SpriteFrameCache::shared().findSpriteFrame("hall_books_frame.png"), nullptr);
+    runBuildFrames();
     EXPECT_TRUE(hx::Director::shared().hasPendingScene());
 }
 
@@ -255,6 +280,7 @@ TEST_F(HXLoaderTest, FinishesAtOnceWhenNothingIsToBeLoaded) {
     load("hall");
     const HXLoader& loader = makeLoader("empty");
     postLayerDestroyed();
+    runBuildFrames();
     EXPECT_EQ(loader.texturesExpected, 0);
     EXPECT_EQ(hx::TextureCache::shared().pendingAsyncRequests(), 0u);
     EXPECT_TRUE(texturesLoaded.empty());
@@ -275,6 +301,7 @@ TEST_F(HXLoaderTest, FailedTexturesStillCountTowardsTheEnd) {
     writeScene("broken", "<batch file=\"no_such_atlas\"/>");
     load("broken");
     EXPECT_EQ(texturesLoaded, Strings{"Textures/hd/no_such_atlas-hd"});
+    runBuildFrames();
     EXPECT_TRUE(hx::Director::shared().hasPendingScene());
 }
 
@@ -347,9 +374,10 @@ protected:
     void registerStandIn(MinigameType type) {
         HXMinigameRegistry::shared().add(type, [this, type](const std::string& name) {
             built_.push_back({type, name});
-            hx::Scene* scene = hx::Scene::create();
-            scene->setName("stand-in");
-            return scene;
+            auto* layer = new HXLayer();
+            layer->autorelease();
+            layer->setName("stand-in");
+            return layer;
         });
     }
 
@@ -363,11 +391,15 @@ protected:
 TEST_F(HXLoaderSceneChoiceTest, RegisteredMinigameBuildsItsSceneWithTheLocationName) {
     registerStandIn(MinigameType::Weights);
     registerStandIn(MinigameType::WeightsNew);
-    EXPECT_EQ(HXLoader::sceneForLocation("lab2", false)->getName(), "stand-in");
-    EXPECT_EQ(HXLoader::sceneForLocation("lab2_new", false)->getName(), "stand-in");
-    ASSERT_EQ(built_.size(), 2u);
+    for (const char* name : {"lab2", "lab2_new"}) {
+        const HXLayer* layer = locationOf(HXLoader::sceneForLocation(name, false));
+        ASSERT_NE(layer, nullptr) << name;
+        EXPECT_EQ(layer->getName(), "stand-in") << name;
+        EXPECT_EQ(HXLoader::createLocationLayer(name)->getName(), "stand-in") << name;
+    }
+    ASSERT_EQ(built_.size(), 4u);
     EXPECT_EQ(built_[0], std::make_pair(MinigameType::Weights, std::string("lab2")));
-    EXPECT_EQ(built_[1], std::make_pair(MinigameType::WeightsNew, std::string("lab2_new")));
+    EXPECT_EQ(built_[2], std::make_pair(MinigameType::WeightsNew, std::string("lab2_new")));
 }
 
 TEST_F(HXLoaderSceneChoiceTest, OtherNamesBuildPlainLocations) {
@@ -395,11 +427,16 @@ TEST_F(HXLoaderSceneChoiceTest, StartSceneTypeBuildsTheTitleScene) {
     EXPECT_NE(dynamic_cast<const HXStartScene*>(scene->getChildByTag(HXLayer::kTag)), nullptr);
 }
 
-TEST_F(HXLoaderSceneChoiceTest, FinishedLoaderFadesToTheChosenSceneInOneSecond) {
+// The frame the textures arrive in builds the HUD, the next the location, the one after starts the
+// fade: no frame does all three.
+TEST_F(HXLoaderSceneChoiceTest, FinishedLoaderBuildsOnTwoFramesThenFadesToTheChosenSceneInOneSecond) {
     nextScene = "hall";
     hx::Director::shared().runWithScene(HXLoader::scene());
     postLayerDestroyed();
     completeTextureLoads();
+    runSeconds(kFrame);
+    EXPECT_EQ(dynamic_cast<hx::TransitionFade*>(hx::Director::shared().getRunningScene()), nullptr);
+    EXPECT_FALSE(hx::Director::shared().hasPendingScene());
     runSeconds(kFrame);
     const auto* fade = dynamic_cast<hx::TransitionFade*>(hx::Director::shared().getRunningScene());
     ASSERT_NE(fade, nullptr);

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Scene.h"
 #include "game/flow/HXMinigameRegistry.h"
+#include "game/scene/HXLayer.h"
 
 namespace {
 
@@ -45,10 +47,11 @@ TEST_F(HXMinigameRegistryTest, BuildsOnlyRegisteredMinigamesAndResetGoesBackToTh
     std::string builtWith;
     registry.add(MinigameType::Lift, [&builtWith](const std::string& name) {
         builtWith = name;
-        return hx::Scene::create();
+        return HXLayer::createWithName(name);
     });
     EXPECT_TRUE(registry.has(MinigameType::Lift));
-    EXPECT_NE(registry.createScene("lift"), nullptr);
+    hx::RefPtr<HXLayer> lift(registry.createLayer("lift"));
+    ASSERT_NE(lift, nullptr);
     EXPECT_EQ(builtWith, "lift");
     EXPECT_EQ(registry.createScene("tree"), nullptr);
     EXPECT_EQ(registry.createScene("elevator"), nullptr);

@@ -72,6 +72,7 @@ public final class JvmHostTest {
         check(resumed, "the location resumes after the video and runs its video script");
         check(HostLog.host.calls().size() > callsBeforeEnd, "the host sees the game go on after the video");
         check(runUntil(() -> musicStarts("title_theme") == 2, 20), "the video script goes back to the title");
+        runFrames(0.1);  // the loader builds the title on the frames after the one that starts its music
 
         pauseAndResume(writableDirectory);
         checkWholeConversation();
