@@ -27,14 +27,14 @@ void BackgroundQueue::post(Job job) {
     if (!job) {
         return;
     }
+    std::unique_lock lock(mutex_);
     if (!startWorkerIfNeeded()) {
+        lock.unlock();
         job();
         return;
     }
-    {
-        const std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
-    }
+    jobs_.push_back(std::move(job));
+    lock.unlock();
     wake_.notify_one();
 }
 

@@ -21,12 +21,13 @@ public:
     BackgroundQueue(const BackgroundQueue&) = delete;
     BackgroundQueue& operator=(const BackgroundQueue&) = delete;
 
-    // Any thread but the worker's. When no thread can be started the job runs at once, on the caller's.
+    // From any thread, a job too. When no thread can be started the job runs at once, on the caller's.
     void post(Job job);
-    // Blocks until every job posted so far has run. Not from inside a job.
+    // Blocks until every job posted so far, and every job those post, has run. Not from inside a job.
     void waitUntilIdle();
 
 private:
+    // With `mutex_` held.
     [[nodiscard]] bool startWorkerIfNeeded();
     void workerLoop();
 
