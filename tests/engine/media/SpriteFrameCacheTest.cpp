@@ -23,31 +23,27 @@ namespace {
 
 struct FormatCase {
     int format;
-    std::string frame;
     bool rotated;
+    std::string frame;
 };
 
 // The same trimmed frame in every format: at (2, 4), 10 x 12, offset (1, -2) in a 14 x 16 picture.
 const FormatCase kFormats[] = {
-    {0,
+    {0, false,
      "<key>x</key><integer>2</integer><key>y</key><integer>4</integer>"
      "<key>width</key><integer>10</integer><key>height</key><integer>12</integer>"
      "<key>offsetX</key><real>1</real><key>offsetY</key><real>-2</real>"
-     "<key>originalWidth</key><integer>14</integer><key>originalHeight</key><integer>-16</integer>",
-     false},
-    {1,
+     "<key>originalWidth</key><integer>14</integer><key>originalHeight</key><integer>-16</integer>"},
+    {1, false,
      "<key>frame</key><string>{{2,4},{10,12}}</string><key>offset</key><string>{1,-2}</string>"
-     "<key>sourceColorRect</key><string>{{3,0},{10,12}}</string><key>sourceSize</key><string>{14,16}</string>",
-     false},
-    {2,
+     "<key>sourceColorRect</key><string>{{3,0},{10,12}}</string><key>sourceSize</key><string>{14,16}</string>"},
+    {2, true,
      "<key>frame</key><string>{{2, 4}, {10, 12}}</string><key>offset</key><string>{1, -2}</string>"
-     "<key>rotated</key><true/><key>sourceSize</key><string>{14, 16}</string>",
-     true},
-    {3,
+     "<key>rotated</key><true/><key>sourceSize</key><string>{14, 16}</string>"},
+    {3, true,
      "<key>textureRect</key><string>{{2,4},{10,12}}</string><key>spriteSize</key><string>{10,12}</string>"
      "<key>spriteOffset</key><string>{1,-2}</string><key>spriteSourceSize</key><string>{14,16}</string>"
-     "<key>textureRotated</key><true/><key>aliases</key><array><string>alias.png</string></array>",
-     true},
+     "<key>textureRotated</key><true/><key>aliases</key><array><string>alias.png</string></array>"},
 };
 
 class SpriteFrameCacheTest : public MediaFixture {
@@ -411,6 +407,7 @@ TEST_F(PreparedSheetTest, ResettingTheCacheWhileSheetsAreBeingPreparedIsSafe) {
         frames += "<key>" + hx::test::numberedName("f", i) + ".png</key><dict>" + kFormats[1].frame + "</dict>";
     }
     std::vector<std::string> plists;
+    plists.reserve(6);
     for (int i = 0; i < 6; ++i) {
         plists.push_back(writeAtlas(frames, 1, hx::test::numberedName("big", i)));
     }
