@@ -215,7 +215,10 @@ PropertyList PropertyList::parse(const std::string& xml, const std::string& sour
 }
 
 PropertyList PropertyList::readFile(const std::string& path) {
-    const std::string text = FileUtils::shared().getStringFromFile(path);
+    return parseFileContents(FileUtils::shared().getStringFromFile(path), path);
+}
+
+PropertyList PropertyList::parseFileContents(const std::string& text, const std::string& path) {
     if (text.empty()) {
         return {};
     }

@@ -19,6 +19,9 @@ public:
     static PropertyList parse(const std::string& xml, const std::string& source = "plist");
     // Reads the file through FileUtils; None when missing or malformed.
     static PropertyList readFile(const std::string& path);
+    // The text of the file at `path` as read: None, silently, when empty (an unread file is
+    // logged by the read), else as `parse`.
+    static PropertyList parseFileContents(const std::string& text, const std::string& path);
 
     PropertyList() = default;
     static PropertyList makeString(std::string text, Type type = Type::String);

@@ -1,7 +1,7 @@
 #include "engine/assets/SpriteFrameCache.h"
 
-#include <cmath>
-#include <cstdlib>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/FileUtils.h"
@@ -17,120 +17,17 @@ namespace {
 
 SpriteFrameCache* sharedFrames = nullptr;
 
-// The numbers of a text such as "{{1,2},{3,4}}" or "{5, 6}", in order.
-std::vector<float> numbersIn(const std::string& text) {
-    std::vector<float> numbers;
-    const char* p = text.c_str();
-    while (*p != '\0') {
-        char* end = nullptr;
-        const float value = std::strtof(p, &end);
-        if (end != p && std::isfinite(value)) {
-            numbers.push_back(value);
-            p = end;
-        } else {
-            ++p;
-        }
+// Runs on the worker. The read is quiet (no log, no message box off the engine thread); a file
+// that cannot be read is left to the add, which reads it again and reports the failure.
+std::optional<SpriteSheet> readSheetQuietly(const std::string& plistPath, const std::string& fullPath) {
+    const std::optional<std::vector<uint8_t>> bytes = FileUtils::shared().readFile(fullPath);
+    if (!bytes) {
+        return std::nullopt;
     }
-    return numbers;
+    return SpriteSheet::fromFileContents(std::string(bytes->begin(), bytes->end()), plistPath);
 }
 
-// Reads "{x,y}" (points and sizes) or "{{x,y},{w,h}}" (rects): `count` numbers, zeros when the text is malformed.
-std::vector<float> readNumbers(const PropertyList& value, std::size_t count, const std::string& what,
-                               const std::string& frameName) {
-    std::vector<float> numbers = numbersIn(value.asString());
-    if (numbers.size() != count) {
-        if (!value.isNone()) {
-            logWarning("SpriteFrameCache: frame \"%s\" has a malformed %s: \"%s\"", frameName.c_str(), what.c_str(),
-                       value.asString().c_str());
-        }
-        numbers.assign(count, 0);
-    }
-    return numbers;
-}
-
-// A number of a format-0 frame; infinities and NaN read as 0, as in the text formats.
-float finiteNumber(const PropertyList& value) {
-    const float number = value.asFloat();
-    return std::isfinite(number) ? number : 0;
-}
-
-Vec2 readPoint(const PropertyList& value, const std::string& what, const std::string& frameName) {
-    const std::vector<float> n = readNumbers(value, 2, what, frameName);
-    return {n[0], n[1]};
-}
-
-Size readSize(const PropertyList& value, const std::string& what, const std::string& frameName) {
-    const std::vector<float> n = readNumbers(value, 2, what, frameName);
-    return {std::fabs(n[0]), std::fabs(n[1])};
-}
-
-Rect readRect(const PropertyList& value, const std::string& what, const std::string& frameName) {
-    const std::vector<float> n = readNumbers(value, 4, what, frameName);
-    return {n[0], n[1], std::fabs(n[2]), std::fabs(n[3])};
-}
-
-std::string directoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// The texture a sheet names, next to the plist; else the plist's own name with ".png".
-std::string textureFileFor(const PropertyList& sheet, const std::string& plistPath) {
-    const PropertyList& metadata = sheet["metadata"];
-    std::string name = metadata["textureFileName"].asString();
-    if (name.empty()) {
-        name = metadata["realTextureFileName"].asString();
-    }
-    if (!name.empty()) {
-        return name.front() == '/' ? name : directoryOf(plistPath) + name;
-    }
-    const auto dot = plistPath.find_last_of('.');
-    const auto slash = plistPath.find_last_of('/');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return (hasExtension ? plistPath.substr(0, dot) : plistPath) + ".png";
-}
-
-// Where a frame sits, what it shows, as read from one frame dictionary of a sheet.
-struct FrameGeometry {
-    Rect rect;
-    bool rotated = false;
-    Vec2 offset;
-    Size originalSize;
-};
-
-FrameGeometry readGeometry(const PropertyList& frame, int format, const std::string& name) {
-    FrameGeometry g;
-    switch (format) {
-        case 0:
-            g.rect = Rect(finiteNumber(frame["x"]), finiteNumber(frame["y"]), std::fabs(finiteNumber(frame["width"])),
-                          std::fabs(finiteNumber(frame["height"])));
-            g.offset = Vec2(finiteNumber(frame["offsetX"]), finiteNumber(frame["offsetY"]));
-            g.originalSize =
-                Size(std::fabs(finiteNumber(frame["originalWidth"])), std::fabs(finiteNumber(frame["originalHeight"])));
-            break;
-        case 1:
-        case 2:
-            g.rect = readRect(frame["frame"], "frame", name);
-            g.rotated = format == 2 && frame["rotated"].asBool();
-            g.offset = readPoint(frame["offset"], "offset", name);
-            g.originalSize = readSize(frame["sourceSize"], "sourceSize", name);
-            break;
-        default: {
-            const Size size = readSize(frame["spriteSize"], "spriteSize", name);
-            g.rect = Rect(readRect(frame["textureRect"], "textureRect", name).origin, size);
-            g.rotated = frame["textureRotated"].asBool();
-            g.offset = readPoint(frame["spriteOffset"], "spriteOffset", name);
-            g.originalSize = readSize(frame["spriteSourceSize"], "spriteSourceSize", name);
-            break;
-        }
-    }
-    if (g.originalSize.width == 0 && g.originalSize.height == 0) {
-        g.originalSize = g.rect.size;  // untrimmed when the sheet gives no source size
-    }
-    return g;
-}
-
-bool fitsInTexture(const FrameGeometry& g, const Texture2D* texture) {
+bool fitsInTexture(const SheetFrame& g, const Texture2D* texture) {
     if (texture == nullptr) {
         return true;
     }
@@ -154,14 +51,44 @@ void SpriteFrameCache::resetShared() {
     sharedFrames = nullptr;
 }
 
-PropertyList SpriteFrameCache::readSheetOnce(const std::string& plistPath) const {
-    if (namesByFile_.count(FileUtils::shared().fullPathForFilename(plistPath)) != 0) {
-        return {};
+std::string SpriteFrameCache::keyOf(const std::string& plistPath) {
+    return FileUtils::shared().fullPathForFilename(plistPath);
+}
+
+void SpriteFrameCache::prepareSheetAsync(const std::string& plistPath) {
+    if (plistPath.empty()) {
+        return;
     }
-    PropertyList sheet = PropertyList::readFile(plistPath);
-    if (!sheet.isDictionary()) {
-        logWarning("SpriteFrameCache: cannot read the sprite sheet %s", plistPath.c_str());
-        return {};
+    std::string key = keyOf(plistPath);
+    if (namesByFile_.count(key) != 0 || prepared_.count(key) != 0) {
+        return;
+    }
+    // The job owns the promise, so a cache reset or a dropped entry leaves it nothing dead to touch.
+    auto parsed = std::make_shared<std::promise<std::optional<SpriteSheet>>>();
+    prepared_.emplace(key, parsed->get_future());
+    sheetReader_.post(
+        [parsed, plistPath, key = std::move(key)] { parsed->set_value(readSheetQuietly(plistPath, key)); });
+}
+
+void SpriteFrameCache::waitForPreparedSheets() {
+    sheetReader_.waitUntilIdle();
+}
+
+std::optional<SpriteSheet> SpriteFrameCache::takeSheet(const std::string& plistPath, const std::string& plistKey) {
+    if (namesByFile_.count(plistKey) != 0) {
+        return std::nullopt;
+    }
+    std::optional<SpriteSheet> sheet;
+    if (const auto found = prepared_.find(plistKey); found != prepared_.end()) {
+        PreparedSheet prepared = std::move(found->second);
+        prepared_.erase(found);
+        sheet = prepared.get();  // at once, unless the worker is still on it
+    }
+    if (!sheet) {
+        sheet = SpriteSheet::readFile(plistPath);
+    }
+    if (!sheet->readable) {
+        return std::nullopt;
     }
     return sheet;
 }
@@ -174,83 +101,72 @@ Texture2D* SpriteFrameCache::textureOfSheet(const std::string& textureFile, cons
     return texture;
 }
 
-void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
-    const PropertyList sheet = readSheetOnce(plistPath);
-    if (sheet.isDictionary()) {
-        addSpriteFramesWithDictionary(sheet, textureOfSheet(textureFileFor(sheet, plistPath), plistPath), plistPath);
+void SpriteFrameCache::addSheetFile(const std::string& plistPath,
+                                    const std::function<Texture2D*(const SpriteSheet&)>& textureFor) {
+    const std::string key = keyOf(plistPath);
+    if (const std::optional<SpriteSheet> sheet = takeSheet(plistPath, key)) {
+        addSheet(*sheet, textureFor(*sheet), key);
     }
+}
+
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
+    addSheetFile(plistPath,
+                 [&plistPath](const SpriteSheet& sheet) { return textureOfSheet(sheet.textureFile, plistPath); });
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, Texture2D* texture) {
-    const PropertyList sheet = readSheetOnce(plistPath);
-    if (sheet.isDictionary()) {
-        addSpriteFramesWithDictionary(sheet, texture, plistPath);
-    }
+    addSheetFile(plistPath, [texture](const SpriteSheet&) { return texture; });
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, const std::string& textureFile) {
-    const PropertyList sheet = readSheetOnce(plistPath);
-    if (sheet.isDictionary()) {
-        addSpriteFramesWithDictionary(sheet, textureOfSheet(textureFile, plistPath), plistPath);
-    }
+    addSheetFile(plistPath,
+                 [&plistPath, &textureFile](const SpriteSheet&) { return textureOfSheet(textureFile, plistPath); });
 }
 
 void SpriteFrameCache::addSpriteFramesWithDictionary(const PropertyList& sheet, Texture2D* texture,
                                                      const std::string& plistPath) {
-    const std::string source = plistPath.empty() ? std::string("a sprite sheet") : plistPath;
-    const PropertyList* frames = sheet.find("frames");
-    if (frames == nullptr || !frames->isDictionary()) {
-        logWarning("SpriteFrameCache: %s has no frames", source.c_str());
+    addSheet(SpriteSheet::fromPropertyList(sheet, plistPath), texture,
+             plistPath.empty() ? std::string() : keyOf(plistPath));
+}
+
+void SpriteFrameCache::addSheet(const SpriteSheet& sheet, Texture2D* texture, const std::string& plistKey) {
+    if (!sheet.readable) {
         return;
     }
-    const int format = sheet["metadata"]["format"].asInt();
-    if (format < 0 || format > 3) {
-        logWarning("SpriteFrameCache: %s has the unsupported format %d", source.c_str(), format);
-        return;
+    if (!plistKey.empty()) {
+        namesByFile_[plistKey];     // known even when every frame is faulty, so it is not read again
+        prepared_.erase(plistKey);  // a parse of it ahead is of no use any more
     }
-    const std::string key = plistPath.empty() ? std::string() : FileUtils::shared().fullPathForFilename(plistPath);
-    if (!key.empty()) {
-        namesByFile_[key];  // known even when every frame is faulty, so it is not read again
-    }
-    for (std::size_t i = 0; i < frames->size(); ++i) {
-        if (!frames->values()[i].isDictionary()) {
-            logWarning("SpriteFrameCache: frame \"%s\" of %s is not a dictionary", frames->keys()[i].c_str(),
-                       source.c_str());
-            continue;
-        }
-        addFrameFromSheet(frames->keys()[i], frames->values()[i], format, texture, key);
+    for (const SheetFrame& frame : sheet.frames) {
+        addFrameFromSheet(frame, texture, plistKey);
     }
 }
 
-void SpriteFrameCache::addFrameFromSheet(const std::string& name, const PropertyList& frame, int format,
-                                         Texture2D* texture, const std::string& plistKey) {
-    const FrameGeometry g = readGeometry(frame, format, name);
+void SpriteFrameCache::addFrameFromSheet(const SheetFrame& frame, Texture2D* texture, const std::string& plistKey) {
+    const std::string& name = frame.name;
+    const Rect& rect = frame.rect;
     // Such a frame would be drawn from texels that do not exist (a renderer may even try to make
     // room for them): it is damaged like any other and left out.
-    if (!fitsInTexture(g, texture)) {
+    if (!fitsInTexture(frame, texture)) {
         const Size textureSize = texture->getContentSize();
         logWarning(
             "SpriteFrameCache: frame \"%s\" {{%g,%g},{%g,%g}}%s reaches outside its texture %s of %g x %g; "
             "left out",
-            name.c_str(), static_cast<double>(g.rect.origin.x), static_cast<double>(g.rect.origin.y),
-            static_cast<double>(g.rect.size.width), static_cast<double>(g.rect.size.height),
-            g.rotated ? " (rotated)" : "", texture->getPath().c_str(), static_cast<double>(textureSize.width),
+            name.c_str(), static_cast<double>(rect.origin.x), static_cast<double>(rect.origin.y),
+            static_cast<double>(rect.size.width), static_cast<double>(rect.size.height),
+            frame.rotated ? " (rotated)" : "", texture->getPath().c_str(), static_cast<double>(textureSize.width),
             static_cast<double>(textureSize.height));
         return;
     }
     // Held by the cache alone (not autoreleased), so "unused" is exact from the start.
-    auto* spriteFrame = new SpriteFrame(texture, g.rect, g.rotated, g.offset, g.originalSize);
+    auto* spriteFrame = new SpriteFrame(texture, rect, frame.rotated, frame.offset, frame.originalSize);
     addSpriteFrame(spriteFrame, name);
     spriteFrame->release();
     std::set<std::string>* fileNames = plistKey.empty() ? nullptr : &namesByFile_[plistKey];
     if (fileNames != nullptr) {
         fileNames->insert(name);
     }
-    for (const PropertyList& alias : frame["aliases"].values()) {
-        const std::string aliasName = alias.asString();
-        if (aliasName.empty()) {
-            continue;
-        }
+    for (const std::string& aliasName : frame.aliases) {
         if (aliases_.count(aliasName) != 0) {
             logWarning("SpriteFrameCache: alias \"%s\" is already taken", aliasName.c_str());
         }
@@ -306,7 +222,9 @@ void SpriteFrameCache::removeFrameNames(const std::set<std::string>& names) {
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistPath) {
-    const auto file = namesByFile_.find(FileUtils::shared().fullPathForFilename(plistPath));
+    const std::string key = keyOf(plistPath);
+    prepared_.erase(key);
+    const auto file = namesByFile_.find(key);
     if (file == namesByFile_.end()) {
         return;
     }
@@ -343,6 +261,7 @@ void SpriteFrameCache::removeAllSpriteFrames() {
     frames_.clear();
     aliases_.clear();
     namesByFile_.clear();
+    prepared_.clear();
 }
 
 }  // namespace hx

@@ -45,7 +45,6 @@ void TextureCache::resetShared() {
 }
 
 TextureCache::~TextureCache() {
-    stopWorker();
     unscheduleDelivery();
 }
 
@@ -111,18 +110,27 @@ void TextureCache::queueDecode(const std::string& key) {
     if (!inFlight_.insert(key).second) {
         return;  // the worker has it already; one decode serves every request
     }
-    startWorkerIfNeeded();
-    {
-        const std::lock_guard lock(mutex_);
-        toDecode_.push_back(key);
+    decoder_.post([this, key] {
+        Decoded decoded = decodeFile(key);
+        const std::lock_guard lock(decodedMutex_);
+        decoded_.push_back(std::move(decoded));
+    });
+}
+
+TextureCache::Decoded TextureCache::decodeFile(const std::string& key) {
+    Decoded decoded;
+    decoded.key = key;
+    decoded.ok = decoded.image.initWithImageFile(key);
+    if (decoded.ok) {
+        Texture2D::premultiplyAlpha(decoded.image.getMutableData());
     }
-    wake_.notify_one();
+    return decoded;
 }
 
 void TextureCache::deliverCompletions() {
     std::deque<Decoded> finished;
     {
-        const std::lock_guard lock(mutex_);
+        const std::lock_guard lock(decodedMutex_);
         finished.swap(decoded_);
     }
     for (Decoded& decoded : finished) {
@@ -192,54 +200,11 @@ void TextureCache::waitForAsyncLoads() {
 }
 
 void TextureCache::waitForDecodes() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return toDecode_.empty() && decoding_ == 0; });
+    decoder_.waitUntilIdle();
 }
 
 std::size_t TextureCache::pendingAsyncRequests() const {
     return requests_.size();
-}
-
-void TextureCache::startWorkerIfNeeded() {
-    if (!worker_.joinable()) {
-        stopping_ = false;
-        worker_ = std::thread([this] { workerLoop(); });
-    }
-}
-
-void TextureCache::workerLoop() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !toDecode_.empty(); });
-        if (stopping_) {
-            return;
-        }
-        Decoded decoded;
-        decoded.key = std::move(toDecode_.front());
-        toDecode_.pop_front();
-        ++decoding_;
-        lock.unlock();
-        decoded.ok = decoded.image.initWithImageFile(decoded.key);
-        if (decoded.ok) {
-            Texture2D::premultiplyAlpha(decoded.image.getMutableData());
-        }
-        lock.lock();
-        decoded_.push_back(std::move(decoded));
-        --decoding_;
-        idle_.notify_all();
-    }
-}
-
-void TextureCache::stopWorker() {
-    if (!worker_.joinable()) {
-        return;
-    }
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    worker_.join();
 }
 
 void TextureCache::scheduleDelivery() {

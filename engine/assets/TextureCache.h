@@ -1,20 +1,18 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/assets/Image.h"
 #include "engine/base/RefPtr.h"
+#include "engine/runtime/BackgroundQueue.h"
 
 namespace hx {
 
@@ -86,10 +84,9 @@ private:
     };
 
     [[nodiscard]] std::string keyFor(const std::string& path) const;
-    void startWorkerIfNeeded();
-    void workerLoop();
-    void stopWorker();
     void queueDecode(const std::string& key);
+    // Runs on the worker: the file's pixels, premultiplied, or why they could not be read.
+    static Decoded decodeFile(const std::string& key);
     void scheduleDelivery();
     void unscheduleDelivery();
     // Some request still waits for `key`: a decode whose requests were all cancelled is dropped,
@@ -104,15 +101,11 @@ private:
     RequestId nextRequestId_ = 1;
     std::set<std::string> inFlight_;  // keys queued for or being decoded
 
-    // Shared with the worker thread.
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::deque<std::string> toDecode_;
+    // Filled by the decode jobs on the worker thread.
+    std::mutex decodedMutex_;
     std::deque<Decoded> decoded_;
-    std::size_t decoding_ = 0;
-    bool stopping_ = false;
-    std::thread worker_;
+    // Last, so its worker has stopped before the members its jobs use go.
+    BackgroundQueue decoder_;
 };
 
 }  // namespace hx

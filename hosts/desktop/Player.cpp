@@ -7,6 +7,7 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SavedFileWriter.h"
+#include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/backends/audio/AudioEngine.h"
 #include "engine/backends/audio/RecordingAudioEngine.h"
@@ -152,10 +153,11 @@ void Player::runFrame(double delta) {
         return;
     }
     if (runsFixedFrames()) {
-        // On the virtual clock a decode takes no game time: whatever the worker was asked for
-        // is ready by the next frame, so runs repeat exactly. The wait is outside the frame's
-        // timed work, as on a device the engine thread keeps drawing while the worker decodes.
+        // On the virtual clock a decode or a sheet parse takes no game time: whatever the workers
+        // were asked for is ready by the next frame, so runs repeat exactly. The wait is outside
+        // the frame's timed work, as on a device the engine thread keeps drawing meanwhile.
         TextureCache::shared().waitForDecodes();
+        SpriteFrameCache::shared().waitForPreparedSheets();
     }
     timed([&director, delta] { director.mainLoop(delta); });
     frameStats_.endFrame();
