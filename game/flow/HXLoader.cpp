@@ -246,6 +246,7 @@ void HXLoader::loadTexturesFromNode(const pugi::xml_node& node) {
         const std::string base = atlasBaseName(batch.attribute("file").as_string());
         hx::log("%s", base.c_str());
         pendingAtlases.push_back(base);
+        hx::SpriteFrameCache::shared().prepareSheetAsync(base + ".plist");
         requestTexture(base + ".png");
     }
 }
@@ -259,6 +260,7 @@ bool HXLoader::requestSharedAtlas(const std::string& atlas, std::string& texture
         return true;
     }
     ++texturesExpected;
+    hx::SpriteFrameCache::shared().prepareSheetAsync(plistName);
     requestTexture(textureName);
     hx::log("%s", logLine);
     return false;

@@ -20,9 +20,9 @@ class HXLayer;
 // The loading screen through which every change of location goes. Whoever switches location sets
 // `nextScene` and fades to `HXLoader::scene()`. The loader reads the next description, fades the
 // sound out, waits for "LayerDestroyed" (the previous location is gone), swaps the location
-// atlases in `texturesLoaded` for the next ones (loaded asynchronously, with the interface atlas,
-// items atlas and font on the first load), hands the music and looped effects over, and fades to
-// the next scene: a minigame, the title scene or a plain location. Its HUD, its location and the
+// atlases in `texturesLoaded` for the next ones (loaded asynchronously, their sheets parsed on a
+// worker as well, with the interface atlas, items atlas and font on the first load), hands the music and looped effects
+// over, and fades to the next scene: a minigame, the title scene or a plain location. Its HUD, its location and the
 // fade are built on three frames in turn.
 class HXLoader : public hx::Layer {
 public:

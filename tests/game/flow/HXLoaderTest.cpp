@@ -197,6 +197,21 @@ TEST_F(HXLoaderTest, FirstLoadShowsTheSplashAndLoadsInterfaceItemsAndFontWithThe
     EXPECT_TRUE(hx::Director::shared().hasPendingScene());
 }
 
+// The sheets are read and parsed on a worker while the textures load, so the finishing frame only
+// makes the frames: a sheet file gone by then has given its frames already.
+TEST_F(HXLoaderTest, SheetsAreReadWhileTheTexturesLoad) {
+    makeLoader("cellar");
+    postLayerDestroyed();
+    hx::SpriteFrameCache::shared().waitForPreparedSheets();
+    for (const char* atlas : {"cellar", "interface", "items"}) {
+        ASSERT_TRUE(std::filesystem::remove(root() / "data" / ("Textures/hd/" + std::string(atlas) + "-hd.plist")));
+    }
+    completeTextureLoads();
+    for (const char* frame : {"cellar_frame.png", "gear-1.png", "key.png"}) {
+        EXPECT_NE(hx::SpriteFrameCache::shared().findSpriteFrame(frame), nullptr) << frame;
+    }
+}
+
 TEST_F(HXLoaderTest, RequestsTopLevelBatchesFirstAndKeepsThemInReverseOrder) {
     HXLoader& loader = makeLoader("hall");
     postLayerDestroyed();
