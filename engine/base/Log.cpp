@@ -88,7 +88,8 @@ constexpr std::size_t kShortLine = 512;
 // plain "%s" (most of the engine's lines) skips the formatter.
 void writeFormatted(LogLevel level, const char* format, va_list args) {
     if (std::strcmp(format, "%s") == 0) {
-        const char* text = va_arg(args, const char*);
+        // The callers' va_start initialises `args`; the analyzer does not follow it into this function.
+        const char* text = va_arg(args, const char*);  // NOLINT(clang-analyzer-valist.Uninitialized)
         Log::write(level, text != nullptr ? std::string_view(text) : std::string_view("(null)"));
         return;
     }
