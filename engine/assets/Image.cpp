@@ -3,6 +3,9 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -32,6 +35,34 @@ std::optional<Image::PixelSize> sizeOfImageData(const std::vector<uint8_t>& byte
     return size;
 }
 
+constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+uint32_t bigEndian32(const uint8_t* bytes) {
+    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | uint32_t{bytes[3]};
+}
+
+// Whether a PNG's chunks each fit in the bytes there are. The decoder sizes its buffer from a
+// chunk's declared length before it reads the chunk, so a few damaged bytes could ask it for
+// gigabytes. Other formats, and the structure beyond the lengths, are the decoder's to judge.
+bool pngChunksFit(const uint8_t* data, std::size_t size) {
+    constexpr std::size_t kChunkFrame = 12;  // length, type and checksum
+    if (size < sizeof kPngSignature || !std::equal(std::begin(kPngSignature), std::end(kPngSignature), data)) {
+        return true;
+    }
+    std::size_t offset = sizeof kPngSignature;
+    while (size - offset >= kChunkFrame) {
+        const uint32_t length = bigEndian32(data + offset);
+        if (length > size - offset - kChunkFrame) {
+            return false;
+        }
+        if (std::equal(data + offset + 4, data + offset + 8, "IEND")) {
+            break;
+        }
+        offset += kChunkFrame + length;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<Image::PixelSize> Image::sizeOfFile(const std::string& fullPath) {
@@ -56,6 +87,10 @@ bool Image::initWithImageData(const uint8_t* data, std::size_t size) {
     }
     if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         error_ = "file too large";
+        return false;
+    }
+    if (!pngChunksFit(data, size)) {
+        error_ = "damaged PNG: a chunk is longer than the file";
         return false;
     }
     int width = 0;

@@ -63,6 +63,26 @@ TEST_F(DamagedImageTest, ForgedPictureSizesAreRefusedWithoutAllocatingThem) {
     }
 }
 
+// A chunk whose length claims more than the file holds (here one the fuzzer found, a second
+// "IDAT" of 1.3 GB after the first) would have the decoder reserve that much before reading it.
+TEST_F(DamagedImageTest, AChunkLongerThanTheFileIsRefusedBeforeTheDecoderSizesItsBuffer) {
+    const std::string png = seedCorpus("fuzz_image").front().bytes;
+    const std::string idat = "IDAT";
+    const std::size_t firstChunk = 8 + 12 + 13;  // after the signature and the header chunk
+    for (const uint32_t length : {0x4E4C0D0Au, 0x7FFFFFFFu, 0xFFFFFFFFu, 64u}) {
+        SCOPED_TRACE(length);
+        std::string forged = png.substr(0, firstChunk);
+        for (int i = 0; i < 4; ++i) {
+            forged += static_cast<char>((length >> (24 - 8 * i)) & 0xFF);
+        }
+        forged += idat + std::string(16, '\0');
+        const ImageReport report = read(forged);
+        EXPECT_FALSE(report.decoded);
+        EXPECT_EQ(report.error, "damaged PNG: a chunk is longer than the file");
+        EXPECT_TRUE(logged("TextureCache: cannot decode"));
+    }
+}
+
 TEST_F(DamagedImageTest, APictureNamedByADeviceOrAFolderIsNotRead) {
     for (const std::string& name : {std::string("/dev/zero"), folder().path().string()}) {
         SCOPED_TRACE(name);
