@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
-#include <sstream>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/FileUtils.h"
@@ -27,81 +29,165 @@ std::map<std::string, RefPtr<BitmapFont>>& fontCache() {
     return cache;
 }
 
+// Where the first of `characters` is at or after `pos`, or npos. A plain loop: the library's
+// version asks memchr about every character of the line.
+std::size_t findFirstOf(std::string_view line, std::size_t pos, std::string_view characters) {
+    for (std::size_t i = pos; i < line.size(); ++i) {
+        if (characters.find(line[i]) != std::string_view::npos) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The value of an optionally negative run of at most nine digits and nothing else (nearly every
+// number of a font), read without the C library; nothing for any other text.
+std::optional<long> plainInteger(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 9) {
+        return std::nullopt;
+    }
+    long value = 0;
+    for (const char digit : digits) {
+        if (digit < '0' || digit > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (digit - '0');
+    }
+    return negative ? -value : value;
+}
+
 // The words of one line: the tag, then key=value pairs; values may be quoted and hold spaces.
+// Views into the line, which outlives it: a font of thousands of lines reads without allocating.
 class FntLine {
 public:
-    explicit FntLine(const std::string& line) {
+    explicit FntLine(std::string_view line) {
         std::size_t pos = skipSpaces(line, 0);
-        const std::size_t tagEnd = line.find_first_of(" \t", pos);
-        tag_ = line.substr(pos, tagEnd == std::string::npos ? std::string::npos : tagEnd - pos);
+        const std::size_t tagEnd = findFirstOf(line, pos, " \t");
+        tag_ = line.substr(pos, tagEnd == std::string_view::npos ? std::string_view::npos : tagEnd - pos);
         pos = tagEnd;
-        while (pos != std::string::npos && pos < line.size()) {
+        while (pos != std::string_view::npos && pos < line.size()) {
             pos = readPair(line, skipSpaces(line, pos));
         }
     }
 
-    [[nodiscard]] const std::string& tag() const { return tag_; }
-    [[nodiscard]] bool has(const std::string& key) const { return values_.count(key) != 0; }
-    [[nodiscard]] std::string text(const std::string& key) const {
-        const auto found = values_.find(key);
-        return found != values_.end() ? found->second : std::string();
-    }
+    [[nodiscard]] std::string_view tag() const { return tag_; }
+    [[nodiscard]] bool has(std::string_view key) const { return find(key) != nullptr; }
+    [[nodiscard]] std::string text(std::string_view key) const { return std::string(view(key)); }
     // Missing or malformed numbers (infinities and NaN included) read as 0.
-    [[nodiscard]] float number(const std::string& key) const {
-        const float value = std::strtof(text(key).c_str(), nullptr);
+    [[nodiscard]] float number(std::string_view key) const {
+        const std::string_view text = view(key);
+        if (const std::optional<long> whole = plainInteger(text)) {
+            const auto magnitude = static_cast<float>(std::labs(*whole));
+            return text.front() == '-' ? -magnitude : magnitude;  // "-0" is -0, as strtof reads it
+        }
+        const float value = std::strtof(Terminated(text).get(), nullptr);
         return std::isfinite(value) ? value : 0;
     }
-    [[nodiscard]] long integer(const std::string& key) const { return std::strtol(text(key).c_str(), nullptr, 10); }
+    [[nodiscard]] long integer(std::string_view key) const {
+        const std::string_view text = view(key);
+        if (const std::optional<long> whole = plainInteger(text)) {
+            return *whole;
+        }
+        return std::strtol(Terminated(text).get(), nullptr, 10);
+    }
     // The keys among `keys` whose value is no finite number or lies beyond what a font holds.
     [[nodiscard]] std::vector<std::string> wildNumbers(std::initializer_list<const char*> keys) const {
         std::vector<std::string> wild;
         for (const char* key : keys) {
-            const std::string value = text(key);
-            if (has(key) && (!NumberText::isFiniteFloat(value) ||
-                             std::fabs(std::strtod(value.c_str(), nullptr)) > kLargestFontNumber)) {
-                wild.emplace_back(std::string(key) + "=" + value);
+            const std::string_view* value = find(key);
+            if (value != nullptr && isWild(*value)) {
+                wild.emplace_back(std::string(key) + "=" + std::string(*value));
             }
         }
         return wild;
     }
 
 private:
-    static std::size_t skipSpaces(const std::string& line, std::size_t pos) {
-        const std::size_t next = line.find_first_not_of(" \t\r", pos);
-        return next == std::string::npos ? line.size() : next;
+    static bool isWild(std::string_view value) {
+        if (const std::optional<long> whole = plainInteger(value)) {
+            return std::labs(*whole) > static_cast<long>(kLargestFontNumber);
+        }
+        return !NumberText::isFiniteFloat(value) ||
+               std::fabs(std::strtod(Terminated(value).get(), nullptr)) > kLargestFontNumber;
     }
 
-    // Reads `key=value` at `pos`; returns where the next pair may start.
-    std::size_t readPair(const std::string& line, std::size_t pos) {
+    // A value with the terminating NUL the C number readers need; short values stay on the stack.
+    class Terminated {
+    public:
+        explicit Terminated(std::string_view text) {
+            if (text.size() < sizeof shortText_) {
+                text.copy(shortText_, text.size());
+                shortText_[text.size()] = '\0';
+            } else {
+                longText_.assign(text);
+            }
+        }
+        [[nodiscard]] const char* get() const { return longText_.empty() ? shortText_ : longText_.c_str(); }
+
+    private:
+        char shortText_[32];
+        std::string longText_;
+    };
+
+    [[nodiscard]] const std::string_view* find(std::string_view key) const {
+        for (const auto& [name, value] : values_) {
+            if (name == key) {
+                return &value;
+            }
+        }
+        return nullptr;
+    }
+    [[nodiscard]] std::string_view view(std::string_view key) const {
+        const std::string_view* value = find(key);
+        return value != nullptr ? *value : std::string_view();
+    }
+
+    static std::size_t skipSpaces(std::string_view line, std::size_t pos) {
+        const std::size_t next = line.find_first_not_of(" \t\r", pos);
+        return next == std::string_view::npos ? line.size() : next;
+    }
+
+    // Reads `key=value` at `pos`; returns where the next pair may start. A key given twice keeps
+    // its last value.
+    std::size_t readPair(std::string_view line, std::size_t pos) {
         const std::size_t equals = line.find('=', pos);
-        const std::size_t space = line.find_first_of(" \t", pos);
-        if (equals == std::string::npos || (space != std::string::npos && space < equals)) {
+        const std::size_t space = findFirstOf(line, pos, " \t");
+        if (equals == std::string_view::npos || (space != std::string_view::npos && space < equals)) {
             return space;  // a word without a value
         }
-        const std::string key = line.substr(pos, equals - pos);
+        const std::string_view key = line.substr(pos, equals - pos);
         std::size_t valueStart = equals + 1;
         std::size_t valueEnd = 0;
         std::size_t next = 0;
         if (valueStart < line.size() && line[valueStart] == '"') {
             ++valueStart;
             valueEnd = line.find('"', valueStart);
-            if (valueEnd == std::string::npos) {
+            if (valueEnd == std::string_view::npos) {
                 valueEnd = line.size();
             }
             next = valueEnd + 1;
         } else {
-            valueEnd = line.find_first_of(" \t\r", valueStart);
-            if (valueEnd == std::string::npos) {
+            valueEnd = findFirstOf(line, valueStart, " \t\r");
+            if (valueEnd == std::string_view::npos) {
                 valueEnd = line.size();
             }
             next = valueEnd;
         }
-        values_[key] = line.substr(valueStart, valueEnd - valueStart);
+        const std::string_view value = line.substr(valueStart, valueEnd - valueStart);
+        for (auto& [name, kept] : values_) {
+            if (name == key) {
+                kept = value;
+                return next;
+            }
+        }
+        values_.emplace_back(key, value);
         return next;
     }
 
-    std::string tag_;
-    std::map<std::string, std::string> values_;
+    std::string_view tag_;
+    std::vector<std::pair<std::string_view, std::string_view>> values_;
 };
 
 // Read as always (a bad number as 0), but said in the log with the file and the key.
@@ -117,8 +203,8 @@ void logWildNumbers(const FntLine& line, const std::string& source) {
         wild = line.wildNumbers({"amount"});
     }
     for (const std::string& pair : wild) {
-        logWarning("BitmapFont: %s has a %s line with %s, no number a font holds", source.c_str(), line.tag().c_str(),
-                   pair.c_str());
+        logWarning("BitmapFont: %s has a %s line with %s, no number a font holds", source.c_str(),
+                   std::string(line.tag()).c_str(), pair.c_str());
     }
 }
 
@@ -132,7 +218,7 @@ std::string directoryOf(const std::string& path) {
 }
 
 // A code point id of a char or kerning line; false for negative or out-of-range ids.
-bool readCodePoint(const FntLine& line, const std::string& key, uint32_t& id) {
+bool readCodePoint(const FntLine& line, std::string_view key, uint32_t& id) {
     const long value = line.integer(key);
     if (value < 0 || value > static_cast<long>(kMaxCodePoint)) {
         return false;
@@ -164,10 +250,10 @@ BitmapFont* BitmapFont::createWithFile(const std::string& path) {
 BitmapFont* BitmapFont::parse(const std::string& text, const std::string& source, const std::string& directory) {
     RefPtr<BitmapFont> font(makeAutoreleased<BitmapFont>());
     font->source_ = source;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        font->readLine(line, directory);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        font->readLine(std::string_view(text).substr(start, end - start), directory);
+        start = end + 1;
     }
     if (!font->hasCommon_) {
         logWarning("BitmapFont: %s has no common line; not a text .fnt font", source.c_str());
@@ -180,9 +266,9 @@ void BitmapFont::purgeCache() {
     fontCache().clear();
 }
 
-void BitmapFont::readLine(const std::string& text, const std::string& directory) {
+void BitmapFont::readLine(std::string_view text, const std::string& directory) {
     const FntLine line(text);
-    const std::string& tag = line.tag();
+    const std::string_view tag = line.tag();
     logWildNumbers(line, source_);
     if (tag == "info") {
         face_ = line.text("face");

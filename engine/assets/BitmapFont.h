@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -56,7 +57,7 @@ public:
     [[nodiscard]] Texture2D* getPageTexture(int page) const;
 
 private:
-    void readLine(const std::string& line, const std::string& directory);
+    void readLine(std::string_view line, const std::string& directory);
 
     std::string source_;
     std::string face_;

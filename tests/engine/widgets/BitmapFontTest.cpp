@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/assets/BitmapFont.h"
+#include "engine/base/Log.h"
 #include "tests/engine/widgets/WidgetTestSupport.h"
 
 namespace hx::test {
@@ -62,6 +66,42 @@ TEST_F(BitmapFontTest, MalformedLinesReadAsZeroOrAreSkipped) {
     EXPECT_NE(font->glyph(0), nullptr);  // "id=" reads as 0
     EXPECT_EQ(font->getPageFiles().at(0), "unterminated.png");
     EXPECT_TRUE(logContains("char of id -5"));
+}
+
+// Plain whole numbers take a quicker path than the C library's readers; every spelling reads as
+// those readers read it, and only numbers beyond what a font holds are logged.
+TEST_F(BitmapFontTest, NumbersReadAsTheCLibraryReadsThem) {
+    struct Case {
+        const char* text;
+        float value;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"12", 12, false},
+        {"-3", -3, false},
+        {"007", 7, false},
+        {"+5", 5, false},
+        {"1e1", 10, false},
+        {"2.5", 2.5f, false},
+        {"0x10", 16, true},
+        {"65535", 65535, false},
+        {"65536", 65536, true},
+        {"-65536", -65536, true},
+        {"12px", 12, true},
+        {"-", 0, true},
+        {"1234567890", 1234567890.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Log::clearRecentLines();
+        RefPtr<BitmapFont> font = BitmapFont::parse(std::string("common lineHeight=1\nchar id=65 xoffset=") + c.text);
+        ASSERT_NE(font, nullptr);
+        ASSERT_NE(font->glyph('A'), nullptr);
+        EXPECT_FLOAT_EQ(font->glyph('A')->xOffset, c.value);
+        EXPECT_EQ(logContains("xoffset="), c.logged);
+    }
+    RefPtr<BitmapFont> font = BitmapFont::parse("common lineHeight=1\nchar id=65 xoffset=-0");
+    EXPECT_TRUE(std::signbit(font->glyph('A')->xOffset));
 }
 
 TEST_F(BitmapFontTest, TextWithoutCommonLineIsRejected) {
