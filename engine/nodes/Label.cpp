@@ -232,12 +232,6 @@ TextLayout Label::layoutText(const BitmapFont& font, const std::string& text, fl
     return layout;
 }
 
-Label* Label::create(const std::string& text, const std::string& fontFile, float width, TextAlignment alignment) {
-    auto* label = makeAutoreleased<Label>();
-    label->initWithString(text, fontFile, width, alignment);
-    return label;
-}
-
 Label* Label::create(const std::string& text, const std::string& fontFile, float width, TextAlignment alignment,
                      float scale) {
     auto* label = makeAutoreleased<Label>();

@@ -42,12 +42,10 @@ struct TextLayout {
 class Label : public Node {
 public:
     // Autoreleased. A font that cannot be read is logged and gives a label that draws nothing.
+    // `scale` is set before the text is laid out: a wrapped label scaled after it is made lays its
+    // text out twice.
     static Label* create(const std::string& text, const std::string& fontFile, float width = 0,
-                         TextAlignment alignment = TextAlignment::Left);
-    // The same at `scale`, set before the text is laid out: a wrapped label scaled after it is
-    // made lays its text out twice.
-    static Label* create(const std::string& text, const std::string& fontFile, float width, TextAlignment alignment,
-                         float scale);
+                         TextAlignment alignment = TextAlignment::Left, float scale = 1);
 
     Label();
     ~Label() override;

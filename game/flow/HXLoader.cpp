@@ -75,14 +75,15 @@ HXLoader* HXLoader::create() {
     return loader;
 }
 
+bool HXLoader::leadsToTitle(const std::string& locationName, bool startScene) {
+    return startScene && !HXMinigameRegistry::shared().createsLayerFor(locationName);
+}
+
 hx::Scene* HXLoader::sceneForLocation(const std::string& locationName, bool startScene) {
-    if (hx::Scene* minigame = HXMinigameRegistry::shared().createScene(locationName)) {
-        return minigame;
-    }
-    if (startScene) {
+    if (leadsToTitle(locationName, startScene)) {
         return HXStartScene::scene();
     }
-    return HXLayer::sceneWithName(locationName);
+    return HXLayer::sceneWith([&locationName] { return createLocationLayer(locationName); });
 }
 
 HXLayer* HXLoader::createLocationLayer(const std::string& locationName) {
@@ -291,7 +292,7 @@ void HXLoader::finishLoading() {
     handOverSoundIn();
     addLoadedSpriteFrames();
     hx::TextureCache::shared().dumpCachedTextureInfo();
-    if (!isStartScene || HXMinigameRegistry::shared().createsLayerFor(nextScene)) {
+    if (!leadsToTitle(nextScene, isStartScene)) {
         stagedHud_ = HXHUDLayer::create();
     }
     scheduleOnce([this](float) { buildNextScene(); }, kBuildKey, 0);

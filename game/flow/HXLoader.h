@@ -32,10 +32,12 @@ public:
     static HXLoader* create();
 
     // The scene a location name leads to: a registered minigame, the title scene when the
-    // description's type is "start_scene", or else a plain location.
+    // description's type is "start_scene", or else a plain location. The loader builds the same
+    // scene in stages: the HUD, then `createLocationLayer` under it.
     static hx::Scene* sceneForLocation(const std::string& locationName, bool startScene);
-    // The location layer of the same choice (a minigame or a plain location), for a scene the
-    // caller assembles.
+    // Whether that scene is the title (a minigame location stays a minigame whatever its type).
+    static bool leadsToTitle(const std::string& locationName, bool startScene);
+    // The location layer of the choice: a registered minigame or a plain location.
     static HXLayer* createLocationLayer(const std::string& locationName);
     // "Textures/<suffix>/<atlas>-<suffix>" for the current texture set.
     [[nodiscard]] static std::string atlasBaseName(const std::string& atlas);

@@ -12,8 +12,6 @@ namespace {
 
 using Stone = HXMinigameMahjong::Stone;
 
-// Stones 60 x 80. (2, 1) lies on the lower right of (1, 1); (3, 2) on (3, 1), its own pair; (40, 1)
-// lies across the upper left of (42, 2), which it holds down. Positions are the stones' top-left corners.
 // The board in an open close-up (scale 0.8 on this screen), the gate in the main view. Stones are 60 x 80,
 // placed by their top-left corners: (2, 1) lies on the lower right of (1, 1); (3, 2) on (3, 1), its own pair;
 // (40, 1) lies across the upper left of (42, 2), which it holds down.
