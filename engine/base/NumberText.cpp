@@ -43,7 +43,11 @@ bool NumberText::isWholeNumber(std::string_view text) {
 
 bool NumberText::isFiniteFloat(std::string_view text) {
     double value = 0;
-    return readsWhole(text, value) && std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
+    return readsWhole(text, value) && fitsFloat(value);
+}
+
+bool NumberText::fitsFloat(double value) {
+    return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
 }
 
 }  // namespace hx

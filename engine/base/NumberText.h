@@ -13,6 +13,8 @@ public:
     [[nodiscard]] static bool isWholeNumber(std::string_view text);
     // A decimal number (exponents allowed) that is finite as a float: not "nan", "inf" or 1e308.
     [[nodiscard]] static bool isFiniteFloat(std::string_view text);
+    // Whether a number already read is finite as a float.
+    [[nodiscard]] static bool fitsFloat(double value);
 };
 
 }  // namespace hx

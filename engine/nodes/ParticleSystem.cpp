@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 #include "engine/assets/FileUtils.h"
@@ -13,6 +12,7 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/base/Random.h"
 #include "engine/nodes/QuadGeometry.h"
 
@@ -162,7 +162,7 @@ void logWildNumbers(const PropertyList& dictionary, const std::string& plistPath
         const PropertyList& value = dictionary.values()[i];
         const bool number = value.type() == PropertyList::Type::Real || value.type() == PropertyList::Type::Integer;
         const double read = value.asDouble();
-        if (number && !(std::isfinite(read) && std::fabs(read) <= std::numeric_limits<float>::max())) {
+        if (number && !NumberText::fitsFloat(read)) {
             logWarning("ParticleSystem: %s has %s = %s, which is no finite number", plistPath.c_str(),
                        dictionary.keys()[i].c_str(), value.asString().c_str());
         }

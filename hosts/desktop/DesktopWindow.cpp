@@ -55,7 +55,7 @@ Vec2 DesktopWindow::toPoints(int x, int y) const {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    const float frameWidth = panelShown_ ? InspectorRenderer::widened(sizeInPoints_).width : sizeInPoints_.width;
+    const float frameWidth = InspectorRenderer::frameSize(sizeInPoints_, panelShown_).width;
     const float sx = width > 0 ? frameWidth / static_cast<float>(width) : 1;
     const float sy = height > 0 ? sizeInPoints_.height / static_cast<float>(height) : 1;
     return {static_cast<float>(x) * sx, sizeInPoints_.height - static_cast<float>(y) * sy};
@@ -129,7 +129,7 @@ void DesktopWindow::handleFocus(bool gained, Player& player) {
 
 void DesktopWindow::fitInspector(bool shown) {
     panelShown_ = shown;
-    const Size frame = shown ? InspectorRenderer::widened(sizeInPoints_) : sizeInPoints_;
+    const Size frame = InspectorRenderer::frameSize(sizeInPoints_, shown);
     SDL_SetWindowSize(window_, static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
 }
 

@@ -12,7 +12,7 @@ InspectorRenderer::~InspectorRenderer() = default;
 void InspectorRenderer::beginFrame(Size viewSizeInPoints, Color4B clearColor) {
     view_ = viewSizeInPoints;
     inspecting_ = inspector_.isEnabled();
-    inner_->beginFrame(inspecting_ ? widened(view_) : view_, clearColor);
+    inner_->beginFrame(frameSize(view_, inspecting_), clearColor);
 }
 
 void InspectorRenderer::drawQuads(Texture2D* texture, const TexturedQuad* quads, std::size_t count, BlendFunc blend) {

@@ -25,8 +25,10 @@ public:
     void endFrame() override;
     [[nodiscard]] Image captureFrame() override { return inner_->captureFrame(); }
 
-    // The frame's size with the panel beside a view of `view`.
-    [[nodiscard]] static Size widened(Size view) { return {view.width + InspectorOverlay::kPanelWidth, view.height}; }
+    // The frame's size for a view of `view`, with the panel beside it when it shows.
+    [[nodiscard]] static Size frameSize(Size view, bool panelShown) {
+        return panelShown ? Size{view.width + InspectorOverlay::kPanelWidth, view.height} : view;
+    }
 
 private:
     std::unique_ptr<Renderer> inner_;

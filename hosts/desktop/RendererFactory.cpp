@@ -21,7 +21,7 @@ struct PixelSize {
 
 // Headless frames hold the inspector's panel beside the game when it is on.
 PixelSize headlessFrameSize(const PlayerOptions& options) {
-    const Size size = options.inspect ? InspectorRenderer::widened(options.size) : options.size;
+    const Size size = InspectorRenderer::frameSize(options.size, options.inspect);
     return {static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height))};
 }
 

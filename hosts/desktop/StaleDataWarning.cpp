@@ -8,11 +8,6 @@
 #include "tools/hxbake/FailureMark.h"
 
 namespace hx::desktop {
-namespace {
-
-constexpr const char* kErrorPrefix = "error: ";
-
-}  // namespace
 
 std::optional<std::string> StaleDataWarning::messageFor(const std::string& dataDir) {
     const std::filesystem::path mark = std::filesystem::path(dataDir) / bake::kFailureMarkFile;
@@ -25,8 +20,8 @@ std::optional<std::string> StaleDataWarning::messageFor(const std::string& dataD
     for (std::string line; std::getline(in, line);) {
         if (line.rfind(bake::kFailureMarkHeading, 0) == 0) {
             when = line.substr(std::string(bake::kFailureMarkHeading).size());
-        } else if (line.rfind(kErrorPrefix, 0) == 0) {
-            errors.push_back(line.substr(std::string(kErrorPrefix).size()));
+        } else if (line.rfind(bake::kErrorLinePrefix, 0) == 0) {
+            errors.push_back(line.substr(std::string(bake::kErrorLinePrefix).size()));
         }
     }
     std::string message = "hxplay: the data in ";

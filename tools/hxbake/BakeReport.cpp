@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/hxbake/FailureMark.h"
+
 namespace hx::bake {
 namespace {
 
@@ -16,7 +18,7 @@ std::string counted(std::size_t count, const char* noun) {
 }
 
 const char* label(BakeReport::Severity severity) {
-    return severity == BakeReport::Severity::Error ? "error: " : "warning: ";
+    return severity == BakeReport::Severity::Error ? kErrorLinePrefix : "warning: ";
 }
 
 }  // namespace

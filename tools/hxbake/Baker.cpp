@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/state/HXLocationMap.h"
 #include "game/state/HXLocationName.h"
 #include "tools/hxbake/AtlasBaker.h"
 #include "tools/hxbake/AudioFile.h"
@@ -195,18 +196,13 @@ void Baker::bakeScenes() {
     }
     scripts.finish();
     checkReachable(locations, scripts.sceneChanges());
-    writeOutputFile(dataDir_ + "/Scenes/scene_list.txt", list);
+    writeOutputFile(dataDir_ + "/" + HXLocationMap::kSceneListFile, list);
 }
 
 // Every location but the title should be reachable from the first location of a new game.
 void Baker::checkReachable(const std::vector<LocationIndex>& locations,
                            const std::map<std::string, std::vector<std::string>>& sceneChanges) {
-    std::vector<const LocationIndex*> indexes;
-    indexes.reserve(locations.size());
-    for (const LocationIndex& location : locations) {
-        indexes.push_back(&location);
-    }
-    const LocationGraph graph = LocationGraph::of(indexes, sceneChanges);
+    const LocationGraph graph = LocationGraph::of(locations, sceneChanges);
     const std::string start = HXLocationName::kFirstLocation;
     if (!graph.has(start)) {
         report_.warning(manifest_.path, "no scene is the first location \"" + start + "\", where a new game starts");

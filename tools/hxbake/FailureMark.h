@@ -11,6 +11,8 @@ namespace hx::bake {
 
 inline constexpr const char* kFailureMarkFile = "bake-failed.txt";
 inline constexpr const char* kFailureMarkHeading = "hxbake failed at ";
+// What begins a report line of an error, in the mark and on the bake's output.
+inline constexpr const char* kErrorLinePrefix = "error: ";
 
 // Writes the mark at `path` when its folder exists (there is last good data to mark), whole or not at
 // all; false when it could not be written.

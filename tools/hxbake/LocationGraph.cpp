@@ -37,17 +37,17 @@ constexpr const char* kLegend =
 
 }  // namespace
 
-LocationGraph LocationGraph::of(const std::vector<const LocationIndex*>& locations,
+LocationGraph LocationGraph::of(const std::vector<LocationIndex>& locations,
                                 const std::map<std::string, std::vector<std::string>>& sceneChanges) {
     LocationGraph graph;
-    for (const LocationIndex* index : locations) {
+    for (const LocationIndex& index : locations) {
         Location location;
-        location.name = index->name;
-        location.title = index->sceneType == "start_scene";
+        location.name = index.name;
+        location.title = index.sceneType == "start_scene";
         location.minigame =
-            index->sceneType == "minigame" || HXMinigameRegistry::minigameTypeFor(index->name).has_value();
-        location.routeLinks = index->routeLinks;
-        if (const auto changes = sceneChanges.find(index->name); changes != sceneChanges.end()) {
+            index.sceneType == "minigame" || HXMinigameRegistry::minigameTypeFor(index.name).has_value();
+        location.routeLinks = index.routeLinks;
+        if (const auto changes = sceneChanges.find(index.name); changes != sceneChanges.end()) {
             location.sceneChanges = changes->second;
         }
         graph.add(std::move(location));

@@ -24,7 +24,7 @@ public:
     };
 
     // The locations of the scene list, in its order; `sceneChanges` holds each one's goto_scene targets.
-    [[nodiscard]] static LocationGraph of(const std::vector<const LocationIndex*>& locations,
+    [[nodiscard]] static LocationGraph of(const std::vector<LocationIndex>& locations,
                                           const std::map<std::string, std::vector<std::string>>& sceneChanges);
 
     void add(Location location);

@@ -57,7 +57,7 @@ std::vector<std::string> bake(const Arguments& arguments, bool& failed) {
         failed = failed || baker->report().hasErrors();
     }
     if (!failure.empty()) {
-        lines.push_back("error: " + failure);
+        lines.push_back(hx::bake::kErrorLinePrefix + failure);
     }
     if (baker != nullptr && !baker->report().summary().empty()) {
         lines.push_back(baker->report().summary());

@@ -112,12 +112,7 @@ int main(int argc, char** argv) {
     }
     hx::bake::BakeReport report;
     const std::vector<LocationIndex> locations = readLocations(data, report);
-    std::vector<const LocationIndex*> indexes;
-    indexes.reserve(locations.size());
-    for (const LocationIndex& location : locations) {
-        indexes.push_back(&location);
-    }
-    const hx::bake::LocationGraph graph = hx::bake::LocationGraph::of(indexes, sceneChangesOf(locations));
+    const hx::bake::LocationGraph graph = hx::bake::LocationGraph::of(locations, sceneChangesOf(locations));
     const std::string start = HXLocationName::kFirstLocation;
     for (const std::string& name : graph.unreachableFrom(start)) {
         report.warning(data.string(), "no way leads from \"" + start + "\" to \"" + name + "\"");
