@@ -89,11 +89,6 @@ protected:
     }
 
     // A tap followed by the rest of its busy window.
-    void tapAndWait(const std::string& name, float seconds = 0.6f) {
-        tapOn(name);
-        advance(seconds);
-    }
-
     void place(int piece) {
         tapAndWait(pieceName(piece));
         tapAndWait(placeName(piece));

@@ -64,15 +64,12 @@ protected:
         advance(0.35f);
     }
 
-    // Taps and lets the busy window pass.
-    void tapAndWait(const std::string& name, hx::Vec2 offset = {}) const {
-        tapOn(name, offset);
-        advance(0.35f);
-    }
+    // The busy window of a move.
+    static constexpr float kMoveSeconds = 0.35f;
 
     void place(int picture) const {
-        tapAndWait(looseName(picture));
-        tapAndWait(placeName(picture));
+        tapAndWait(looseName(picture), kMoveSeconds);
+        tapAndWait(placeName(picture), kMoveSeconds);
     }
 
     // Places the pictures at once, as a save would have them.
@@ -122,7 +119,7 @@ TEST_F(PictureTest, APickedPictureBlinksSilentlyUntilItIsTappedAgain) {
 }
 
 TEST_F(PictureTest, PickingAnotherPictureStopsTheFirst) {
-    tapAndWait("phot4");
+    tapAndWait("phot4", kMoveSeconds);
     tapOn("phot6");
     EXPECT_EQ(house_->selection, 6);
     advance(0.35f);
@@ -138,7 +135,7 @@ TEST_F(PictureTest, OfOverlappingPicturesTheLowestNumberIsPicked) {
 }
 
 TEST_F(PictureTest, APictureTappedOnItsPlaceGoesThere) {
-    tapAndWait("phot4");
+    tapAndWait("phot4", kMoveSeconds);
     const std::size_t sounds = effectsPlayed();
     tapOn("pho4");
     EXPECT_EQ(house_->selection, 0);
@@ -163,9 +160,9 @@ TEST_F(PictureTest, TapsThatPlaceNothing) {
         int selection;
     };
     const Case cases[] = {
-        {"the place of another picture", [this] { tapAndWait("phot4"); }, "pho5", 4},
+        {"the place of another picture", [this] { tapAndWait("phot4", kMoveSeconds); }, "pho5", 4},
         {"a place with nothing picked", [] {}, "pho5", 0},
-        {"beside every picture", [this] { tapAndWait("phot4"); }, "background_table", 4},
+        {"beside every picture", [this] { tapAndWait("phot4", kMoveSeconds); }, "background_table", 4},
         {"a loose picture while the table is closed",
          [this] {
              house_->hideCloseUp();
@@ -195,7 +192,7 @@ TEST_F(PictureTest, TapsThatPlaceNothing) {
 }
 
 TEST_F(PictureTest, APicturePickedBeforeTheTableClosedCanStillBePlaced) {
-    tapAndWait("phot4");
+    tapAndWait("phot4", kMoveSeconds);
     house_->hideCloseUp();
     advance(0.35f);
     tapOn("pho4");
@@ -216,7 +213,7 @@ TEST_F(PictureTest, TheThirteenthPictureCompletesWithinItsTap) {
     place(12);
     EXPECT_FALSE(house_->minigameComplete);
     EXPECT_EQ(variable("won"), 0);
-    tapAndWait("phot13");
+    tapAndWait("phot13", kMoveSeconds);
     tapOn("pho13");
     EXPECT_TRUE(house_->minigameComplete);
     EXPECT_EQ(variable("won"), 1);
@@ -226,7 +223,7 @@ TEST_F(PictureTest, TheThirteenthPictureCompletesWithinItsTap) {
 TEST_F(PictureTest, TheSkipFillsThePlacesFromAnyStateAndCompletesOnce) {
     const std::vector<PuzzleState> states = {
         {"untouched", [] {}},
-        {"a picture blinking", [this] { tapAndWait("phot4"); }},
+        {"a picture blinking", [this] { tapAndWait("phot4", kMoveSeconds); }},
         {"some placed", [this] { placeAtOnce(5); }},
         {"already solved",
          [this] {
@@ -255,7 +252,7 @@ TEST_F(PictureTest, TheSkipFillsThePlacesFromAnyStateAndCompletesOnce) {
 
 TEST_F(PictureTest, PlacedPicturesStayPlacedAndTheSelectionIsForgotten) {
     place(3);
-    tapAndWait("phot5");
+    tapAndWait("phot5", kMoveSeconds);
     revisit();
     EXPECT_EQ(house_->selection, 0);
     EXPECT_TRUE(shown("pho3"));

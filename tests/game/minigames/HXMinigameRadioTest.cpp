@@ -110,11 +110,6 @@ protected:
     }
 
     // A tap, then long enough for any move and its win test.
-    void tapAndWait(const std::string& name) {
-        tapOn(name);
-        advance(0.6f);
-    }
-
     void swapFlasks(int first, int second) {
         tapOn(numberedName("banca", first));
         step(kFrame);

@@ -103,11 +103,7 @@ public:
         return {origin.x + r * std::cos(degrees * kPi / 180), origin.y + r * std::sin(degrees * kPi / 180)};
     }
 
-    static int turnSounds() {
-        const auto played = hx::AudioEngine::shared().snapshot().played;
-        return static_cast<int>(std::count_if(played.begin(), played.end(),
-                                              [](const std::string& file) { return file.ends_with("kunst_rot.wav"); }));
-    }
+    static int turnSounds() { return timesPlayed("kunst_rot"); }
 
     // Seals every side of every piece, so a test can lay out a few pipes of its own.
     static void closeEverything(HXMinigameTubes& tubes) {

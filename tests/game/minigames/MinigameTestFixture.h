@@ -131,6 +131,12 @@ protected:
         HXGameManager::sharedGameManager()->clearProfile();
     }
 
+    // Taps the node and lets the puzzle's busy window pass.
+    void tapAndWait(const std::string& name, float seconds = 0.6f) const {
+        tapOn(name);
+        advance(seconds);
+    }
+
     // How many effects have played so far (the recording engine keeps the last 50).
     static std::size_t effectsPlayed() { return hx::AudioEngine::shared().snapshot().played.size(); }
 
