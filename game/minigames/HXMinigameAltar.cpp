@@ -114,11 +114,6 @@ void HXMinigameAltar::addMelody(std::span<const int> keys) {
     melodies.emplace_back(keys.begin(), keys.end());
 }
 
-bool HXMinigameAltar::isFrescoShown() const {
-    const HXObject* fresco = MinigameKit::pieceRecord(*this, kFresco);
-    return fresco != nullptr && fresco->shown;
-}
-
 bool HXMinigameAltar::allMelodiesPlayed() const {
     return currentMelody >= static_cast<int>(melodies.size());
 }
@@ -176,13 +171,14 @@ void HXMinigameAltar::setNextMelody() {
 }
 
 void HXMinigameAltar::startMinigame() {
-    if (isFrescoShown()) {
+    if (MinigameKit::isShown(*this, kFresco)) {
         playRightMelody();
     }
 }
 
 void HXMinigameAltar::processMinigameWithTouch(const hx::Vec2& point) {
-    if (busy || !isFrescoShown() || !MinigameKit::isShowing(*this, kBoard) || allMelodiesPlayed()) {
+    if (busy || !MinigameKit::isShown(*this, kFresco) || !MinigameKit::isShowing(*this, kBoard) ||
+        allMelodiesPlayed()) {
         return;
     }
     const hx::Vec2 onBoard = MinigameKit::toBoardSpace(*this, kBoard, point);

@@ -97,11 +97,6 @@ void HXMinigameLift::setActive(const std::string& name, bool active) const {
     }
 }
 
-bool HXMinigameLift::isShownFlag(const std::string& name) const {
-    const HXObject* record = MinigameKit::pieceRecord(*this, name);
-    return record != nullptr && record->shown;
-}
-
 void HXMinigameLift::setStagesInactive() {
     for (const char* name : kFloorObjects) {
         setActive(name, false);
@@ -116,7 +111,7 @@ void HXMinigameLift::setStagesInactive() {
 
 void HXMinigameLift::setStagesActive() {
     for (const FloorUse& use : kFloorUses) {
-        if (use.floor == currentFloor && isShownFlag(use.lens)) {
+        if (use.floor == currentFloor && MinigameKit::isShown(*this, use.lens)) {
             setActive(use.lens, true);
             setActive(use.object, true);
         }
@@ -176,7 +171,7 @@ void HXMinigameLift::moveStages(int target) {
 void HXMinigameLift::fadeLensesDuring(float seconds) const {
     for (const std::string& lens : lenses) {
         hx::Node* node = MinigameKit::piece(*this, lens);
-        if (node != nullptr && isShownFlag(lens)) {
+        if (node != nullptr && MinigameKit::isShown(*this, lens)) {
             node->runAction(hx::Sequence::create(hx::FadeTo::create(kLensFadeSeconds, 0),
                                                  hx::DelayTime::create(seconds + kLensHiddenExtra),
                                                  hx::FadeTo::create(kLensFadeSeconds, 255)));

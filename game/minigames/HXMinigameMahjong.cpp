@@ -177,8 +177,7 @@ int HXMinigameMahjong::stonesLeft() const {
     int left = 0;
     for (int pair = 1; pair <= kPairs; ++pair) {
         for (int side = 1; side <= 2; ++side) {
-            const HXObject* record = MinigameKit::pieceRecord(*this, stoneName({pair, side}));
-            left += record != nullptr && record->shown ? 1 : 0;
+            left += MinigameKit::isShown(*this, stoneName({pair, side})) ? 1 : 0;
         }
     }
     return left;

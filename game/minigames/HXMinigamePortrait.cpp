@@ -102,8 +102,7 @@ void HXMinigamePortrait::selectColour(int colour) {
 void HXMinigamePortrait::paintRegionsAt(hx::Vec2 onBoard) {
     for (int region = 1; region <= kRegions; ++region) {
         const std::string cover = coverName(region);
-        const HXObject* record = MinigameKit::pieceRecord(*this, cover);
-        if (record == nullptr || !record->shown || !MinigameKit::holds(*this, cover, onBoard) ||
+        if (!MinigameKit::isShown(*this, cover) || !MinigameKit::holds(*this, cover, onBoard) ||
             colourOfRegion(region) != selectedColour) {
             continue;
         }

@@ -73,11 +73,6 @@ bool tapHits(const HXLayer& layer, const std::string& name, hx::Vec2 screenPoint
     return node != nullptr && HXTapResolver::boxContains(*node, screenPoint);
 }
 
-bool isShown(const HXLayer& layer, const std::string& name) {
-    const HXObject* record = MinigameKit::pieceRecord(layer, name);
-    return record != nullptr && record->shown;
-}
-
 void setShown(const HXLayer& layer, const std::string& name, bool shown) {
     if (HXObject* record = MinigameKit::pieceRecord(layer, name)) {
         record->shown = shown;
@@ -233,7 +228,7 @@ void HXMinigameRadio::tapParts(const hx::Vec2& point) {
     }
     for (int part = 1; part <= kParts; ++part) {
         const std::string loose = loosePartName(part);
-        if (isShown(*this, loose) && tapHits(*this, loose, point)) {
+        if (MinigameKit::isShown(*this, loose) && tapHits(*this, loose, point)) {
             pickPart(part);
             return;
         }
@@ -279,7 +274,7 @@ bool HXMinigameRadio::allFlasksHome() const {
 
 bool HXMinigameRadio::allPartsFitted() const {
     for (int part = 1; part <= kParts; ++part) {
-        if (!isShown(*this, fittedPartName(part))) {
+        if (!MinigameKit::isShown(*this, fittedPartName(part))) {
             return false;
         }
     }

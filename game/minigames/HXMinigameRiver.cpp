@@ -173,8 +173,7 @@ hx::Vec2 HXMinigameRiver::getJumpPosition(int peg, int disc) const {
 }
 
 bool HXMinigameRiver::isDragonflyBack() const {
-    const HXObject* gate = MinigameKit::pieceRecord(*this, kGateFigure);
-    return gate != nullptr && gate->shown;
+    return MinigameKit::isShown(*this, kGateFigure);
 }
 
 void HXMinigameRiver::startMinigame() {

@@ -86,8 +86,7 @@ bool HXMinigameVeltranosko::acceptsTaps() const {
     if (latch != nullptr && latch->active) {
         return false;
     }
-    const HXObject* gate = MinigameKit::pieceRecord(*this, objectNames.at(kGateLetter));
-    return gate != nullptr && gate->shown;
+    return MinigameKit::isShown(*this, objectNames.at(kGateLetter));
 }
 
 void HXMinigameVeltranosko::processMinigameWithTouch(const hx::Vec2& point) {

@@ -38,11 +38,6 @@ void stopActions(const HXLayer& layer, const std::string& name) {
     }
 }
 
-bool isLit(const HXLayer& layer, const std::string& name) {
-    const HXObject* record = MinigameKit::pieceRecord(layer, name);
-    return record != nullptr && record->shown;
-}
-
 bool isGone(const HXLayer& layer, const std::string& name) {
     const hx::Node* node = MinigameKit::piece(layer, name);
     return node == nullptr || node->getOpacity() == 0;
@@ -87,7 +82,7 @@ void HXPowerPanel::highlightAvaliable() {
     availableBulbs = getBulbsAvaliable();
     for (int bulb = 2; bulb <= layout_.bulbs; ++bulb) {
         const std::string& name = bulbNames.at(static_cast<std::size_t>(bulb));
-        if (!isLit(*this, name)) {
+        if (!MinigameKit::isShown(*this, name)) {
             stopActions(*this, name);
             if (hx::Node* node = MinigameKit::piece(*this, name)) {
                 node->runAction(hx::FadeTo::create(kDarkenSeconds, 0));
@@ -96,7 +91,7 @@ void HXPowerPanel::highlightAvaliable() {
     }
     for (const int bulb : availableBulbs) {
         const std::string& name = bulbNames.at(static_cast<std::size_t>(bulb));
-        if (!isLit(*this, name)) {
+        if (!MinigameKit::isShown(*this, name)) {
             MinigameKit::startBlink(MinigameKit::piece(*this, name), kBlinkHigh, 0, kBlinkHalfSeconds);
         }
     }
@@ -204,7 +199,7 @@ std::string HXPowerPanel::wireBetween(int first, int second) const {
 void HXPowerPanel::checkMinigame() {
     bool allLit = true;
     for (int bulb = 2; bulb <= layout_.bulbs; ++bulb) {
-        allLit = allLit && isLit(*this, bulbNames.at(static_cast<std::size_t>(bulb)));
+        allLit = allLit && MinigameKit::isShown(*this, bulbNames.at(static_cast<std::size_t>(bulb)));
     }
     const bool endsOnAWire = !layout_.endLightsWire || !wireBetween(kEndTerminalNumber, lastLitBulb).empty();
     if (allLit && endsOnAWire) {

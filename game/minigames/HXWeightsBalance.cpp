@@ -86,29 +86,29 @@ bool HXWeightsBalance::setUpBalance(const std::string& name) {
 
 void HXWeightsBalance::clearPans() {
     for (int weight = 1; weight <= WeightsVersion::kWeights; ++weight) {
-        if (isShown(panWeight(weight))) {
+        if (MinigameKit::isShown(*this, panWeight(weight))) {
             place(panWeight(weight), false, 0);
             place(tableWeight(weight), true, 0);
         }
     }
-    if (!isShown(kTubeOnPanSprite) && !isActive(kTubeOnPanSprite)) {
+    if (!MinigameKit::isShown(*this, kTubeOnPanSprite) && !isActive(kTubeOnPanSprite)) {
         return;
     }
     place(kTubeOnPanSprite, false, 0);
     // The tube that stood there is the one missing from the table; one whose weighing had just
     // begun keeps its label and stays out of play.
     for (int number = 1; number <= version_.tubes; ++number) {
-        if (!isShown(tube(number))) {
+        if (!MinigameKit::isShown(*this, tube(number))) {
             place(tube(number), true, 0);
             if (HXObject* record = MinigameKit::pieceRecord(*this, tube(number))) {
-                record->active = !isShown(label(number));
+                record->active = !MinigameKit::isShown(*this, label(number));
             }
         }
     }
 }
 
 void HXWeightsBalance::setActiveElements() {
-    if (version_.activationWaitsForTubeGate && !isShown(kTubeGate)) {
+    if (version_.activationWaitsForTubeGate && !MinigameKit::isShown(*this, kTubeGate)) {
         return;
     }
     for (int weight = 1; weight <= WeightsVersion::kWeights; ++weight) {
@@ -118,7 +118,7 @@ void HXWeightsBalance::setActiveElements() {
     }
     // A weighed tube stays out of play, and the tube standing on the pan stays there.
     for (int number = 1; number <= version_.tubes; ++number) {
-        if (isShown(label(number)) || number == tubeOnPan) {
+        if (MinigameKit::isShown(*this, label(number)) || number == tubeOnPan) {
             continue;
         }
         if (HXObject* record = MinigameKit::pieceRecord(*this, tube(number))) {
@@ -136,7 +136,7 @@ void HXWeightsBalance::startMinigame() {
 bool HXWeightsBalance::takesTaps() const {
     // The pieces of a closed close-up still lie under taps on the location: the balance plays only
     // while it is on screen.
-    if (busy || !isShown(kTubeGate) || !MinigameKit::isShowing(*this, kBeam)) {
+    if (busy || !MinigameKit::isShown(*this, kTubeGate) || !MinigameKit::isShowing(*this, kBeam)) {
         return false;
     }
     switch (version_.tapGate) {
@@ -157,7 +157,8 @@ void HXWeightsBalance::processMinigame(const std::string& name) {
         return;
     }
     for (int number = 1; number <= version_.tubes; ++number) {
-        if (name == tube(number) && isActive(name) && isShown(name) && !isActive(kTubeOnPanSprite)) {
+        if (name == tube(number) && isActive(name) && MinigameKit::isShown(*this, name) &&
+            !isActive(kTubeOnPanSprite)) {
             putTubeOnPan(number);
             return;
         }
@@ -209,7 +210,7 @@ void HXWeightsBalance::removeProb() {
 
 void HXWeightsBalance::checkMinigame() {
     if (version_.brokenPanStopsTest) {
-        if (isShown(kBrokenPan)) {
+        if (MinigameKit::isShown(*this, kBrokenPan)) {
             return;
         }
         setBusy(kTestSeconds);
@@ -281,11 +282,6 @@ void HXWeightsBalance::completeMinigame() {
 int32_t HXWeightsBalance::weightOf(const std::string& name) const {
     const auto found = pieceWeights.find(name);
     return found == pieceWeights.end() ? 0 : found->second;
-}
-
-bool HXWeightsBalance::isShown(const std::string& name) const {
-    const HXObject* record = MinigameKit::pieceRecord(*this, name);
-    return record != nullptr && record->shown;
 }
 
 bool HXWeightsBalance::isActive(const std::string& name) const {
