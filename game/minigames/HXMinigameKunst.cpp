@@ -123,9 +123,7 @@ void HXMinigameKunst::rotateOne(int plate, float angle, float duration) {
     turnAfterPause(MinigameKit::piece(*this, gem), angle, duration);
     const bool lit = state > 0;
     fadeGem(MinigameKit::piece(*this, gem), lit, duration);
-    if (HXObject* record = MinigameKit::pieceRecord(*this, gem)) {
-        record->shown = lit;
-    }
+    MinigameKit::setShown(*this, gem, lit);
 }
 
 void HXMinigameKunst::swapFrogs(int first, int second, float duration) {
@@ -216,8 +214,7 @@ void HXMinigameKunst::checkMinigame() {
         for (int frog = 0; frog <= kFrogs; ++frog) {
             home = home && flaskOfFrog.at(frog) == frog;
         }
-        const HXObject* gate = MinigameKit::pieceRecord(*this, kFrogsGate);
-        if (home && gate != nullptr && gate->active) {
+        if (home && MinigameKit::isActive(*this, kFrogsGate)) {
             MinigameKit::finish(*this, kFrogsScript, MinigameKit::Completion::NotRecorded);
         }
     }

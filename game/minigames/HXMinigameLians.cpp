@@ -149,9 +149,7 @@ void HXMinigameLians::dropLian(int lian) {
         if (hx::Node* node = MinigameKit::piece(*this, name)) {
             node->runAction(fall->clone());
         }
-        if (HXObject* record = MinigameKit::pieceRecord(*this, name)) {
-            record->shown = false;
-        }
+        MinigameKit::setShown(*this, name, false);
     }
 }
 

@@ -91,32 +91,26 @@ bool HXMinigameLift::initMinigame() {
     return true;
 }
 
-void HXMinigameLift::setActive(const std::string& name, bool active) const {
-    if (HXObject* record = MinigameKit::pieceRecord(*this, name)) {
-        record->active = active;
-    }
-}
-
 void HXMinigameLift::setStagesInactive() {
     for (const char* name : kFloorObjects) {
-        setActive(name, false);
+        MinigameKit::setActive(*this, name, false);
     }
     for (const std::string& lens : lenses) {
-        setActive(lens, false);
+        MinigameKit::setActive(*this, lens, false);
     }
     for (int floor = 1; floor <= kFloors; ++floor) {
-        setActive(MinigameKit::pieceName(kButtonStem, floor), true);
+        MinigameKit::setActive(*this, MinigameKit::pieceName(kButtonStem, floor), true);
     }
 }
 
 void HXMinigameLift::setStagesActive() {
     for (const FloorUse& use : kFloorUses) {
         if (use.floor == currentFloor && MinigameKit::isShown(*this, use.lens)) {
-            setActive(use.lens, true);
-            setActive(use.object, true);
+            MinigameKit::setActive(*this, use.lens, true);
+            MinigameKit::setActive(*this, use.object, true);
         }
     }
-    setActive(MinigameKit::pieceName(kButtonStem, currentFloor), false);
+    MinigameKit::setActive(*this, MinigameKit::pieceName(kButtonStem, currentFloor), false);
 }
 
 void HXMinigameLift::makeSound() {
@@ -141,8 +135,7 @@ void HXMinigameLift::pressButton(int floor) {
         button->runAction(
             hx::Sequence::create(hx::FadeTo::create(kBlinkSeconds, 0), hx::FadeTo::create(kBlinkSeconds, 255)));
     }
-    const HXObject* pass = MinigameKit::pieceRecord(*this, kPass);
-    if (pass != nullptr && pass->active) {
+    if (MinigameKit::isActive(*this, kPass)) {
         runScript(kRefusal);
         return;
     }

@@ -31,12 +31,6 @@ std::string digitSprite(int wheel, int digit) {
     return name;
 }
 
-void setShown(const HXLayer& layer, const std::string& name, bool shown) {
-    if (HXObject* record = MinigameKit::pieceRecord(layer, name)) {
-        record->shown = shown;
-    }
-}
-
 void fadeTo(const HXLayer& layer, const std::string& name, uint8_t opacity) {
     if (hx::Node* sprite = MinigameKit::piece(layer, name)) {
         sprite->runAction(hx::FadeTo::create(kSkipFadeSeconds, opacity));
@@ -59,7 +53,7 @@ bool HXMinigameLock::initMinigame() {
     // Only the flags: the restored opacities stay as they are.
     for (int wheel = 0; wheel < kWheels; ++wheel) {
         for (int digit = 1; digit < kDigits; ++digit) {
-            setShown(*this, digitSprite(wheel, digit), false);
+            MinigameKit::setShown(*this, digitSprite(wheel, digit), false);
         }
     }
     return true;
@@ -69,8 +63,7 @@ void HXMinigameLock::resetMinigame() {}
 
 void HXMinigameLock::processMinigameWithTouch(const hx::Vec2& point) {
     const hx::Node* board = MinigameKit::piece(*this, kBoard);
-    const HXObject* boardRecord = MinigameKit::pieceRecord(*this, kBoard);
-    if (busy || board == nullptr || board->getOpacity() != kOpaque || (boardRecord != nullptr && boardRecord->active)) {
+    if (busy || board == nullptr || board->getOpacity() != kOpaque || MinigameKit::isActive(*this, kBoard)) {
         return;
     }
     const hx::Vec2 onBoard = MinigameKit::toBoardSpace(*this, kBoard, point);
@@ -88,12 +81,12 @@ void HXMinigameLock::turnWheel(int wheel) {
     if (hx::Node* shown = MinigameKit::piece(*this, digitSprite(wheel, digit))) {
         shown->runAction(hx::FadeOut::create(kTurnFadeSeconds));
     }
-    setShown(*this, digitSprite(wheel, digit), false);
+    MinigameKit::setShown(*this, digitSprite(wheel, digit), false);
     digit = (digit + 1) % kDigits;
     if (hx::Node* next = MinigameKit::piece(*this, digitSprite(wheel, digit))) {
         next->runAction(hx::FadeIn::create(kTurnFadeSeconds));
     }
-    setShown(*this, digitSprite(wheel, digit), true);
+    MinigameKit::setShown(*this, digitSprite(wheel, digit), true);
     checkMinigame();
     gameManager->playEffect(kTurnSound);
 }

@@ -68,9 +68,7 @@ bool HXMinigameMahjong::initMinigame() {
     // A highlight is never saved: every overlay starts dark.
     for (int pair = 1; pair <= kPairs; ++pair) {
         for (int side = 1; side <= 2; ++side) {
-            if (HXObject* overlay = MinigameKit::pieceRecord(*this, overlayName({pair, side}))) {
-                overlay->shown = false;
-            }
+            MinigameKit::setShown(*this, overlayName({pair, side}), false);
         }
     }
     selectedPair = 0;
@@ -81,8 +79,7 @@ bool HXMinigameMahjong::initMinigame() {
 void HXMinigameMahjong::startMinigame() {}
 
 bool HXMinigameMahjong::isGateClosed() const {
-    const HXObject* gate = MinigameKit::pieceRecord(*this, kGate);
-    return gate != nullptr && gate->active;
+    return MinigameKit::isActive(*this, kGate);
 }
 
 void HXMinigameMahjong::processMinigameWithTouch(const hx::Vec2& point) {
@@ -162,9 +159,7 @@ void HXMinigameMahjong::removePair(int pair) {
         hx::Spawn::create(hx::FadeTo::create(kVanishSeconds, 0), hx::Repeat::create(wobble, kWobbles));
     for (int side = 1; side <= 2; ++side) {
         const Stone stone{pair, side};
-        if (HXObject* record = MinigameKit::pieceRecord(*this, stoneName(stone))) {
-            record->shown = false;
-        }
+        MinigameKit::setShown(*this, stoneName(stone), false);
         for (const std::string& name : {stoneName(stone), overlayName(stone)}) {
             if (hx::Node* node = MinigameKit::piece(*this, name)) {
                 node->runAction(vanish->clone());

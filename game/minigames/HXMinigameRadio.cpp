@@ -73,12 +73,6 @@ bool tapHits(const HXLayer& layer, const std::string& name, hx::Vec2 screenPoint
     return node != nullptr && HXTapResolver::boxContains(*node, screenPoint);
 }
 
-void setShown(const HXLayer& layer, const std::string& name, bool shown) {
-    if (HXObject* record = MinigameKit::pieceRecord(layer, name)) {
-        record->shown = shown;
-    }
-}
-
 void fadeTo(const HXLayer& layer, const std::string& name, float seconds, uint8_t opacity) {
     if (hx::Node* node = MinigameKit::piece(layer, name)) {
         node->runAction(hx::FadeTo::create(seconds, opacity));
@@ -243,7 +237,7 @@ void HXMinigameRadio::fitSelectedPart() {
     }
     MinigameKit::removePiece(*this, loose, kPartSeconds);
     const std::string fitted = fittedPartName(selectedPart);
-    setShown(*this, fitted, true);
+    MinigameKit::setShown(*this, fitted, true);
     fadeTo(*this, fitted, kPartSeconds, kOpaque);
     gameManager->playEffect(kFitSound);
     selectedPart = 0;

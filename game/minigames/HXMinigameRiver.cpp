@@ -65,9 +65,7 @@ void lightArrow(const HXLayer& layer, const std::string& name, bool lit, float d
     if (arrow->getOpacity() != opacity) {
         arrow->runAction(hx::FadeTo::create(duration, opacity));
     }
-    if (HXObject* record = MinigameKit::pieceRecord(layer, name)) {
-        record->shown = lit;
-    }
+    MinigameKit::setShown(layer, name, lit);
 }
 
 }  // namespace

@@ -82,8 +82,7 @@ bool HXMinigameVeltranosko::acceptsTaps() const {
     if (busy || !MinigameKit::isShowing(*this, kBoard)) {
         return false;
     }
-    const HXObject* latch = MinigameKit::pieceRecord(*this, kLatch);
-    if (latch != nullptr && latch->active) {
+    if (MinigameKit::isActive(*this, kLatch)) {
         return false;
     }
     return MinigameKit::isShown(*this, objectNames.at(kGateLetter));

@@ -27,9 +27,7 @@ void switchPiece(const HXLayer& layer, const std::string& name, float seconds, u
     if (hx::Node* node = MinigameKit::piece(layer, name)) {
         node->runAction(hx::FadeTo::create(seconds, opacity));
     }
-    if (HXObject* record = MinigameKit::pieceRecord(layer, name)) {
-        record->shown = opacity != 0;
-    }
+    MinigameKit::setShown(layer, name, opacity != 0);
 }
 
 void stopActions(const HXLayer& layer, const std::string& name) {

@@ -91,7 +91,7 @@ void HXWeightsBalance::clearPans() {
             place(tableWeight(weight), true, 0);
         }
     }
-    if (!MinigameKit::isShown(*this, kTubeOnPanSprite) && !isActive(kTubeOnPanSprite)) {
+    if (!MinigameKit::isShown(*this, kTubeOnPanSprite) && !MinigameKit::isActive(*this, kTubeOnPanSprite)) {
         return;
     }
     place(kTubeOnPanSprite, false, 0);
@@ -100,9 +100,7 @@ void HXWeightsBalance::clearPans() {
     for (int number = 1; number <= version_.tubes; ++number) {
         if (!MinigameKit::isShown(*this, tube(number))) {
             place(tube(number), true, 0);
-            if (HXObject* record = MinigameKit::pieceRecord(*this, tube(number))) {
-                record->active = !MinigameKit::isShown(*this, label(number));
-            }
+            MinigameKit::setActive(*this, tube(number), !MinigameKit::isShown(*this, label(number)));
         }
     }
 }
@@ -112,19 +110,15 @@ void HXWeightsBalance::setActiveElements() {
         return;
     }
     for (int weight = 1; weight <= WeightsVersion::kWeights; ++weight) {
-        if (HXObject* record = MinigameKit::pieceRecord(*this, tableWeight(weight))) {
-            record->active = true;
-        }
+        MinigameKit::setActive(*this, tableWeight(weight), true);
     }
     // A weighed tube stays out of play, and the tube standing on the pan stays there.
     for (int number = 1; number <= version_.tubes; ++number) {
         if (MinigameKit::isShown(*this, label(number)) || number == tubeOnPan) {
             continue;
         }
-        if (HXObject* record = MinigameKit::pieceRecord(*this, tube(number))) {
-            record->active = true;
-            record->shown = true;
-        }
+        MinigameKit::setActive(*this, tube(number), true);
+        MinigameKit::setShown(*this, tube(number), true);
     }
 }
 
@@ -152,23 +146,23 @@ void HXWeightsBalance::processMinigame(const std::string& name) {
     if (!takesTaps()) {
         return;
     }
-    if (name == kTubeOnPanSprite && isActive(kTubeOnPanSprite)) {
+    if (name == kTubeOnPanSprite && MinigameKit::isActive(*this, kTubeOnPanSprite)) {
         removeProb();
         return;
     }
     for (int number = 1; number <= version_.tubes; ++number) {
-        if (name == tube(number) && isActive(name) && MinigameKit::isShown(*this, name) &&
-            !isActive(kTubeOnPanSprite)) {
+        if (name == tube(number) && MinigameKit::isActive(*this, name) && MinigameKit::isShown(*this, name) &&
+            !MinigameKit::isActive(*this, kTubeOnPanSprite)) {
             putTubeOnPan(number);
             return;
         }
     }
     for (int weight = 1; weight <= WeightsVersion::kWeights; ++weight) {
-        if (name == panWeight(weight) && isActive(name)) {
+        if (name == panWeight(weight) && MinigameKit::isActive(*this, name)) {
             moveWeight(weight, true);
             return;
         }
-        if (name == tableWeight(weight) && isActive(name)) {
+        if (name == tableWeight(weight) && MinigameKit::isActive(*this, name)) {
             moveWeight(weight, false);
             return;
         }
@@ -234,9 +228,7 @@ void HXWeightsBalance::checkMinigame() {
 
 void HXWeightsBalance::weigh() {
     runScript(kWeighingScript);
-    if (HXObject* record = MinigameKit::pieceRecord(*this, label(tubeOnPan))) {
-        record->shown = true;
-    }
+    MinigameKit::setShown(*this, label(tubeOnPan), true);
     runAction(hx::Sequence::create(hx::DelayTime::create(kFollowUpDelay), hx::CallFunc::create([this] { showTag(); }),
                                    hx::CallFunc::create([this] { removeProbFinal(); })));
     // No tap between the balancing move and its follow-up, which reads the tube on the pan.
@@ -282,11 +274,6 @@ void HXWeightsBalance::completeMinigame() {
 int32_t HXWeightsBalance::weightOf(const std::string& name) const {
     const auto found = pieceWeights.find(name);
     return found == pieceWeights.end() ? 0 : found->second;
-}
-
-bool HXWeightsBalance::isActive(const std::string& name) const {
-    const HXObject* record = MinigameKit::pieceRecord(*this, name);
-    return record != nullptr && record->active;
 }
 
 void HXWeightsBalance::place(const std::string& name, bool present, float seconds) {
