@@ -10,7 +10,6 @@
 #include "game/app/HXGlobals.h"
 #include "game/minigames/MinigameKit.h"
 #include "game/state/HXGameManager.h"
-#include "game/widgets/HXObject.h"
 
 namespace {
 
@@ -157,12 +156,7 @@ void HXMinigameAltar::setNextMelody() {
     correctKeys = 0;
     ++currentMelody;
     const std::string note = MinigameKit::pieceName(kNoteStem, currentMelody);
-    if (HXObject* record = MinigameKit::pieceRecord(*this, note)) {
-        record->shown = true;
-    }
-    if (hx::Node* sprite = MinigameKit::piece(*this, note)) {
-        sprite->runAction(hx::FadeTo::create(kNoteSeconds, kOpaque));
-    }
+    MinigameKit::showPiece(*this, note, kNoteSeconds);
     if (allMelodiesPlayed()) {
         MinigameKit::finish(*this, kWinScript, MinigameKit::Completion::NotRecorded);
         return;

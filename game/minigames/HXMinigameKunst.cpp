@@ -11,7 +11,6 @@
 #include "engine/nodes/Node.h"
 #include "game/minigames/MinigameKit.h"
 #include "game/state/HXGameManager.h"
-#include "game/widgets/HXObject.h"
 
 namespace {
 
@@ -43,10 +42,6 @@ int ringNeighbour(int plate, int step) {
         return HXMinigameKunst::kPlates;
     }
     return next > HXMinigameKunst::kPlates ? 1 : next;
-}
-
-bool isOpaque(const HXLayer& layer, const char* name) {
-    return MinigameKit::isPresent(layer, name);
 }
 
 // The plate's turn: a pause, then the eased half turn; at once when the duration is 0, so the
@@ -200,7 +195,7 @@ void HXMinigameKunst::tapFrog(const hx::Vec2& point) {
 }
 
 void HXMinigameKunst::checkMinigame() {
-    if (isOpaque(*this, kGemsBoard)) {
+    if (MinigameKit::isPresent(*this, kGemsBoard)) {
         bool allLit = true;
         for (int plate = 1; plate <= kPlates; ++plate) {
             allLit = allLit && gems.at(plate) != -1;
@@ -209,7 +204,7 @@ void HXMinigameKunst::checkMinigame() {
             MinigameKit::finish(*this, kGemsScript, MinigameKit::Completion::NotRecorded);
         }
     }
-    if (isOpaque(*this, kFrogsBoard)) {
+    if (MinigameKit::isPresent(*this, kFrogsBoard)) {
         bool home = true;
         for (int frog = 0; frog <= kFrogs; ++frog) {
             home = home && flaskOfFrog.at(frog) == frog;
@@ -221,10 +216,10 @@ void HXMinigameKunst::checkMinigame() {
 }
 
 void HXMinigameKunst::completeMinigame() {
-    if (isOpaque(*this, kGemsBoard)) {
+    if (MinigameKit::isPresent(*this, kGemsBoard)) {
         MinigameKit::finish(*this, kGemsScript, MinigameKit::Completion::NotRecorded);
     }
-    if (isOpaque(*this, kFrogsBoard)) {
+    if (MinigameKit::isPresent(*this, kFrogsBoard)) {
         MinigameKit::finish(*this, kFrogsScript, MinigameKit::Completion::NotRecorded);
     }
 }

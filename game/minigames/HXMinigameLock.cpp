@@ -9,7 +9,6 @@
 #include "engine/nodes/Node.h"
 #include "game/minigames/MinigameKit.h"
 #include "game/state/HXGameManager.h"
-#include "game/widgets/HXObject.h"
 
 namespace {
 
@@ -62,14 +61,12 @@ bool HXMinigameLock::initMinigame() {
 void HXMinigameLock::resetMinigame() {}
 
 void HXMinigameLock::processMinigameWithTouch(const hx::Vec2& point) {
-    const hx::Node* board = MinigameKit::piece(*this, kBoard);
-    if (busy || board == nullptr || board->getOpacity() != kOpaque || MinigameKit::isActive(*this, kBoard)) {
+    if (busy || !MinigameKit::isPresent(*this, kBoard) || MinigameKit::isActive(*this, kBoard)) {
         return;
     }
     const hx::Vec2 onBoard = MinigameKit::toBoardSpace(*this, kBoard, point);
     for (int wheel = 0; wheel < kWheels; ++wheel) {
-        const hx::Node* hitArea = MinigameKit::piece(*this, digitSprite(wheel, 0));
-        if (hitArea != nullptr && hitArea->getBoundingBox().containsPoint(onBoard)) {
+        if (MinigameKit::holds(*this, digitSprite(wheel, 0), onBoard)) {
             turnWheel(wheel);
         }
     }

@@ -10,7 +10,6 @@
 #include "engine/actions/Spawn.h"
 #include "engine/nodes/Node.h"
 #include "game/minigames/MinigameKit.h"
-#include "game/widgets/HXObject.h"
 
 namespace {
 
@@ -97,8 +96,7 @@ Stone HXMinigameMahjong::stoneAt(hx::Vec2 point) const {
     for (int pair = 1; pair <= kPairs; ++pair) {
         for (int side = 1; side <= 2; ++side) {
             const Stone stone{pair, side};
-            const hx::Node* overlay = MinigameKit::piece(*this, overlayName(stone));
-            if (overlay == nullptr || !overlay->getBoundingBox().containsPoint(point)) {
+            if (!MinigameKit::holds(*this, overlayName(stone), point)) {
                 continue;
             }
             if (pair > best.pair && MinigameKit::isPresent(*this, stoneName(stone)) && !isBlocked(stone)) {

@@ -237,8 +237,7 @@ void HXMinigameRadio::fitSelectedPart() {
     }
     MinigameKit::removePiece(*this, loose, kPartSeconds);
     const std::string fitted = fittedPartName(selectedPart);
-    MinigameKit::setShown(*this, fitted, true);
-    fadeTo(*this, fitted, kPartSeconds, kOpaque);
+    MinigameKit::showPiece(*this, fitted, kPartSeconds);
     gameManager->playEffect(kFitSound);
     selectedPart = 0;
     MinigameKit::scheduleWinTest(*this, kPartSeconds, [this] { checkMinigame(); });

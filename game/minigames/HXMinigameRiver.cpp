@@ -10,7 +10,6 @@
 #include "game/app/HXGlobals.h"
 #include "game/minigames/MinigameKit.h"
 #include "game/state/HXGameManager.h"
-#include "game/widgets/HXObject.h"
 
 namespace {
 
@@ -309,10 +308,7 @@ void HXMinigameRiver::completeMinigame() {
         }
         // The figures leave the board; a selected one stops blinking first.
         for (int figure = 1; figure <= kFigures; ++figure) {
-            if (hx::Node* sprite = MinigameKit::piece(*this, figureNames.at(figure))) {
-                sprite->stopAllActions();
-                sprite->runAction(hx::FadeTo::create(kFadeSeconds, 0));
-            }
+            MinigameKit::fadePiece(*this, figureNames.at(figure), 0, kFadeSeconds);
         }
         selectedFigure = 0;
         finishBoard(foodChainSolved, kFoodChainScript);

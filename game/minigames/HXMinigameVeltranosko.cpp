@@ -8,7 +8,6 @@
 #include "engine/nodes/Node.h"
 #include "game/app/HXGlobals.h"
 #include "game/minigames/MinigameKit.h"
-#include "game/widgets/HXObject.h"
 
 namespace {
 
@@ -111,9 +110,9 @@ int HXMinigameVeltranosko::tappedObject(hx::Vec2 onBoard) const {
         return -1;
     }
     for (int index = 0; index < static_cast<int>(objectNames.size()); ++index) {
-        const hx::Node* object = MinigameKit::piece(*this, objectNames.at(index));
-        if (object != nullptr && object->getBoundingBox().containsPoint(onBoard) &&
-            sameScale(*object, arrow->getScaleX())) {
+        const std::string& name = objectNames.at(index);
+        if (MinigameKit::holds(*this, name, onBoard) &&
+            sameScale(*MinigameKit::piece(*this, name), arrow->getScaleX())) {
             return index;
         }
     }

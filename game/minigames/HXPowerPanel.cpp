@@ -6,7 +6,6 @@
 #include "engine/nodes/Node.h"
 #include "game/minigames/MinigameKit.h"
 #include "game/state/HXGameManager.h"
-#include "game/widgets/HXObject.h"
 
 namespace {
 
@@ -81,10 +80,7 @@ void HXPowerPanel::highlightAvaliable() {
     for (int bulb = 2; bulb <= layout_.bulbs; ++bulb) {
         const std::string& name = bulbNames.at(static_cast<std::size_t>(bulb));
         if (!MinigameKit::isShown(*this, name)) {
-            stopActions(*this, name);
-            if (hx::Node* node = MinigameKit::piece(*this, name)) {
-                node->runAction(hx::FadeTo::create(kDarkenSeconds, 0));
-            }
+            MinigameKit::fadePiece(*this, name, 0, kDarkenSeconds);
         }
     }
     for (const int bulb : availableBulbs) {
@@ -212,10 +208,7 @@ void HXPowerPanel::completeMinigame() {
         return;
     }
     for (int bulb = 2; bulb <= layout_.bulbs; ++bulb) {
-        if (hx::Node* node = MinigameKit::piece(*this, bulbNames.at(static_cast<std::size_t>(bulb)))) {
-            node->stopAllActions();
-            node->runAction(hx::FadeTo::create(kSwitchSeconds, kOpaque));
-        }
+        MinigameKit::fadePiece(*this, bulbNames.at(static_cast<std::size_t>(bulb)), kOpaque, kSwitchSeconds);
     }
     MinigameKit::finish(*this, kWinScript, MinigameKit::Completion::Recorded);
 }

@@ -255,10 +255,7 @@ void HXWeightsBalance::removeProbFinal() {
         return;
     }
     setBusy(kMoveSeconds);
-    if (HXObject* record = MinigameKit::pieceRecord(*this, tube(tubeOnPan))) {
-        record->shown = true;
-    }
-    fadeTo(MinigameKit::piece(*this, tube(tubeOnPan)), kMoveSeconds, kOpaque);
+    MinigameKit::showPiece(*this, tube(tubeOnPan), kMoveSeconds);
     place(kTubeOnPanSprite, false);
     tubeLoad -= weightOf(tube(tubeOnPan));
     tubeOnPan = 0;
