@@ -80,7 +80,7 @@ private:
 
     void registerBuiltInMinigames();
     [[nodiscard]] const Factory* factoryFor(const std::string& locationName) const;
-    // A class the loader makes with `scene()`, and one it makes with `sceneWithName(name)`.
+    // A class the loader makes with `create()`, and one it makes with `createWithName(name)`.
     template <class Minigame>
     void addBuiltIn(MinigameType type);
     template <class Minigame>

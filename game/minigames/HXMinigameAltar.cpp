@@ -10,7 +10,6 @@
 #include "game/app/HXGlobals.h"
 #include "game/minigames/MinigameKit.h"
 #include "game/state/HXGameManager.h"
-#include "game/widgets/HXObject.h"
 
 namespace {
 
@@ -114,11 +113,6 @@ void HXMinigameAltar::addMelody(std::span<const int> keys) {
     melodies.emplace_back(keys.begin(), keys.end());
 }
 
-bool HXMinigameAltar::isFrescoShown() const {
-    const HXObject* fresco = MinigameKit::pieceRecord(*this, kFresco);
-    return fresco != nullptr && fresco->shown;
-}
-
 bool HXMinigameAltar::allMelodiesPlayed() const {
     return currentMelody >= static_cast<int>(melodies.size());
 }
@@ -162,12 +156,7 @@ void HXMinigameAltar::setNextMelody() {
     correctKeys = 0;
     ++currentMelody;
     const std::string note = MinigameKit::pieceName(kNoteStem, currentMelody);
-    if (HXObject* record = MinigameKit::pieceRecord(*this, note)) {
-        record->shown = true;
-    }
-    if (hx::Node* sprite = MinigameKit::piece(*this, note)) {
-        sprite->runAction(hx::FadeTo::create(kNoteSeconds, kOpaque));
-    }
+    MinigameKit::showPiece(*this, note, kNoteSeconds);
     if (allMelodiesPlayed()) {
         MinigameKit::finish(*this, kWinScript, MinigameKit::Completion::NotRecorded);
         return;
@@ -176,13 +165,14 @@ void HXMinigameAltar::setNextMelody() {
 }
 
 void HXMinigameAltar::startMinigame() {
-    if (isFrescoShown()) {
+    if (MinigameKit::isShown(*this, kFresco)) {
         playRightMelody();
     }
 }
 
 void HXMinigameAltar::processMinigameWithTouch(const hx::Vec2& point) {
-    if (busy || !isFrescoShown() || !MinigameKit::isShowing(*this, kBoard) || allMelodiesPlayed()) {
+    if (busy || !MinigameKit::isShown(*this, kFresco) || !MinigameKit::isShowing(*this, kBoard) ||
+        allMelodiesPlayed()) {
         return;
     }
     const hx::Vec2 onBoard = MinigameKit::toBoardSpace(*this, kBoard, point);

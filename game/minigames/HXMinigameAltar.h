@@ -53,7 +53,6 @@ public:
     int correctKeys = 0;                     // keys of the current melody repeated so far
 
 private:
-    [[nodiscard]] bool isFrescoShown() const;
     [[nodiscard]] bool allMelodiesPlayed() const;
     // The key under the point (board space), or 0.
     [[nodiscard]] int keyAt(hx::Vec2 onBoard) const;

@@ -4,7 +4,6 @@
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
-#include "engine/actions/FadeTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Random.h"
 #include "engine/nodes/Node.h"
@@ -57,8 +56,7 @@ void HXMinigameBricks::setInitialCondition() {
 }
 
 void HXMinigameBricks::processMinigame(const std::string& name) {
-    const hx::Node* board = MinigameKit::piece(*this, kBoard);
-    if (busy || board == nullptr || board->getOpacity() != kOpaque) {
+    if (busy || !MinigameKit::isPresent(*this, kBoard)) {
         return;
     }
     for (int brick = 1; brick <= kBricks; ++brick) {
@@ -93,22 +91,15 @@ void HXMinigameBricks::moveBricks(int first, int second) {
 }
 
 void HXMinigameBricks::swapBricks() {
-    hx::Node* first = MinigameKit::piece(*this, MinigameKit::pieceName(kBrickStem, firstBrick));
-    hx::Node* second = MinigameKit::piece(*this, MinigameKit::pieceName(kBrickStem, secondBrick));
-    if (first != nullptr && second != nullptr) {
-        const hx::Vec2 firstPosition = first->getPosition();
-        first->setPosition(second->getPosition());
-        second->setPosition(firstPosition);
-    }
+    MinigameKit::swapPositions(MinigameKit::piece(*this, MinigameKit::pieceName(kBrickStem, firstBrick)),
+                               MinigameKit::piece(*this, MinigameKit::pieceName(kBrickStem, secondBrick)), 0);
     std::swap(places.at(static_cast<std::size_t>(firstBrick)), places.at(static_cast<std::size_t>(secondBrick)));
 }
 
 void HXMinigameBricks::fadeBricksTo(float seconds, signed char opacity) {
     for (const int brick : {firstBrick, secondBrick}) {
-        if (hx::Node* sprite = MinigameKit::piece(*this, MinigameKit::pieceName(kBrickStem, brick))) {
-            sprite->stopAllActions();
-            sprite->runAction(hx::FadeTo::create(seconds, static_cast<uint8_t>(opacity)));
-        }
+        MinigameKit::fadePiece(*this, MinigameKit::pieceName(kBrickStem, brick), static_cast<uint8_t>(opacity),
+                               seconds);
     }
 }
 

@@ -11,7 +11,6 @@
 #include "engine/nodes/Node.h"
 #include "game/minigames/MinigameKit.h"
 #include "game/state/HXGameManager.h"
-#include "game/widgets/HXObject.h"
 
 namespace {
 
@@ -43,10 +42,6 @@ int ringNeighbour(int plate, int step) {
         return HXMinigameKunst::kPlates;
     }
     return next > HXMinigameKunst::kPlates ? 1 : next;
-}
-
-bool isOpaque(const HXLayer& layer, const char* name) {
-    return MinigameKit::isPresent(layer, name);
 }
 
 // The plate's turn: a pause, then the eased half turn; at once when the duration is 0, so the
@@ -123,9 +118,7 @@ void HXMinigameKunst::rotateOne(int plate, float angle, float duration) {
     turnAfterPause(MinigameKit::piece(*this, gem), angle, duration);
     const bool lit = state > 0;
     fadeGem(MinigameKit::piece(*this, gem), lit, duration);
-    if (HXObject* record = MinigameKit::pieceRecord(*this, gem)) {
-        record->shown = lit;
-    }
+    MinigameKit::setShown(*this, gem, lit);
 }
 
 void HXMinigameKunst::swapFrogs(int first, int second, float duration) {
@@ -202,7 +195,7 @@ void HXMinigameKunst::tapFrog(const hx::Vec2& point) {
 }
 
 void HXMinigameKunst::checkMinigame() {
-    if (isOpaque(*this, kGemsBoard)) {
+    if (MinigameKit::isPresent(*this, kGemsBoard)) {
         bool allLit = true;
         for (int plate = 1; plate <= kPlates; ++plate) {
             allLit = allLit && gems.at(plate) != -1;
@@ -211,23 +204,22 @@ void HXMinigameKunst::checkMinigame() {
             MinigameKit::finish(*this, kGemsScript, MinigameKit::Completion::NotRecorded);
         }
     }
-    if (isOpaque(*this, kFrogsBoard)) {
+    if (MinigameKit::isPresent(*this, kFrogsBoard)) {
         bool home = true;
         for (int frog = 0; frog <= kFrogs; ++frog) {
             home = home && flaskOfFrog.at(frog) == frog;
         }
-        const HXObject* gate = MinigameKit::pieceRecord(*this, kFrogsGate);
-        if (home && gate != nullptr && gate->active) {
+        if (home && MinigameKit::isActive(*this, kFrogsGate)) {
             MinigameKit::finish(*this, kFrogsScript, MinigameKit::Completion::NotRecorded);
         }
     }
 }
 
 void HXMinigameKunst::completeMinigame() {
-    if (isOpaque(*this, kGemsBoard)) {
+    if (MinigameKit::isPresent(*this, kGemsBoard)) {
         MinigameKit::finish(*this, kGemsScript, MinigameKit::Completion::NotRecorded);
     }
-    if (isOpaque(*this, kFrogsBoard)) {
+    if (MinigameKit::isPresent(*this, kFrogsBoard)) {
         MinigameKit::finish(*this, kFrogsScript, MinigameKit::Completion::NotRecorded);
     }
 }

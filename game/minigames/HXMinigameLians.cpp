@@ -9,7 +9,6 @@
 #include "game/app/HXGlobals.h"
 #include "game/minigames/MinigameKit.h"
 #include "game/state/HXGameManager.h"
-#include "game/widgets/HXObject.h"
 
 namespace {
 
@@ -149,9 +148,7 @@ void HXMinigameLians::dropLian(int lian) {
         if (hx::Node* node = MinigameKit::piece(*this, name)) {
             node->runAction(fall->clone());
         }
-        if (HXObject* record = MinigameKit::pieceRecord(*this, name)) {
-            record->shown = false;
-        }
+        MinigameKit::setShown(*this, name, false);
     }
 }
 

@@ -14,7 +14,6 @@
 #include "game/app/HXGlobals.h"
 #include "game/minigames/MinigameKit.h"
 #include "game/state/HXGameManager.h"
-#include "game/widgets/HXObject.h"
 
 namespace {
 
@@ -91,37 +90,26 @@ bool HXMinigameLift::initMinigame() {
     return true;
 }
 
-void HXMinigameLift::setActive(const std::string& name, bool active) const {
-    if (HXObject* record = MinigameKit::pieceRecord(*this, name)) {
-        record->active = active;
-    }
-}
-
-bool HXMinigameLift::isShownFlag(const std::string& name) const {
-    const HXObject* record = MinigameKit::pieceRecord(*this, name);
-    return record != nullptr && record->shown;
-}
-
 void HXMinigameLift::setStagesInactive() {
     for (const char* name : kFloorObjects) {
-        setActive(name, false);
+        MinigameKit::setActive(*this, name, false);
     }
     for (const std::string& lens : lenses) {
-        setActive(lens, false);
+        MinigameKit::setActive(*this, lens, false);
     }
     for (int floor = 1; floor <= kFloors; ++floor) {
-        setActive(MinigameKit::pieceName(kButtonStem, floor), true);
+        MinigameKit::setActive(*this, MinigameKit::pieceName(kButtonStem, floor), true);
     }
 }
 
 void HXMinigameLift::setStagesActive() {
     for (const FloorUse& use : kFloorUses) {
-        if (use.floor == currentFloor && isShownFlag(use.lens)) {
-            setActive(use.lens, true);
-            setActive(use.object, true);
+        if (use.floor == currentFloor && MinigameKit::isShown(*this, use.lens)) {
+            MinigameKit::setActive(*this, use.lens, true);
+            MinigameKit::setActive(*this, use.object, true);
         }
     }
-    setActive(MinigameKit::pieceName(kButtonStem, currentFloor), false);
+    MinigameKit::setActive(*this, MinigameKit::pieceName(kButtonStem, currentFloor), false);
 }
 
 void HXMinigameLift::makeSound() {
@@ -146,8 +134,7 @@ void HXMinigameLift::pressButton(int floor) {
         button->runAction(
             hx::Sequence::create(hx::FadeTo::create(kBlinkSeconds, 0), hx::FadeTo::create(kBlinkSeconds, 255)));
     }
-    const HXObject* pass = MinigameKit::pieceRecord(*this, kPass);
-    if (pass != nullptr && pass->active) {
+    if (MinigameKit::isActive(*this, kPass)) {
         runScript(kRefusal);
         return;
     }
@@ -176,7 +163,7 @@ void HXMinigameLift::moveStages(int target) {
 void HXMinigameLift::fadeLensesDuring(float seconds) const {
     for (const std::string& lens : lenses) {
         hx::Node* node = MinigameKit::piece(*this, lens);
-        if (node != nullptr && isShownFlag(lens)) {
+        if (node != nullptr && MinigameKit::isShown(*this, lens)) {
             node->runAction(hx::Sequence::create(hx::FadeTo::create(kLensFadeSeconds, 0),
                                                  hx::DelayTime::create(seconds + kLensHiddenExtra),
                                                  hx::FadeTo::create(kLensFadeSeconds, 255)));

@@ -44,8 +44,6 @@ public:
 
 private:
     void pressButton(int floor);
-    void setActive(const std::string& name, bool active) const;
-    [[nodiscard]] bool isShownFlag(const std::string& name) const;
     void moveDoors(float seconds);
     void scroll(const std::vector<std::string>& names, float seconds, float distance) const;
     void fadeLensesDuring(float seconds) const;

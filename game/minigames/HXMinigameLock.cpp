@@ -9,7 +9,6 @@
 #include "engine/nodes/Node.h"
 #include "game/minigames/MinigameKit.h"
 #include "game/state/HXGameManager.h"
-#include "game/widgets/HXObject.h"
 
 namespace {
 
@@ -29,12 +28,6 @@ std::string digitSprite(int wheel, int digit) {
     std::string name(1, kLetters.at(static_cast<std::size_t>(wheel)));
     name += std::to_string(digit);
     return name;
-}
-
-void setShown(const HXLayer& layer, const std::string& name, bool shown) {
-    if (HXObject* record = MinigameKit::pieceRecord(layer, name)) {
-        record->shown = shown;
-    }
 }
 
 void fadeTo(const HXLayer& layer, const std::string& name, uint8_t opacity) {
@@ -59,7 +52,7 @@ bool HXMinigameLock::initMinigame() {
     // Only the flags: the restored opacities stay as they are.
     for (int wheel = 0; wheel < kWheels; ++wheel) {
         for (int digit = 1; digit < kDigits; ++digit) {
-            setShown(*this, digitSprite(wheel, digit), false);
+            MinigameKit::setShown(*this, digitSprite(wheel, digit), false);
         }
     }
     return true;
@@ -68,15 +61,12 @@ bool HXMinigameLock::initMinigame() {
 void HXMinigameLock::resetMinigame() {}
 
 void HXMinigameLock::processMinigameWithTouch(const hx::Vec2& point) {
-    const hx::Node* board = MinigameKit::piece(*this, kBoard);
-    const HXObject* boardRecord = MinigameKit::pieceRecord(*this, kBoard);
-    if (busy || board == nullptr || board->getOpacity() != kOpaque || (boardRecord != nullptr && boardRecord->active)) {
+    if (busy || !MinigameKit::isPresent(*this, kBoard) || MinigameKit::isActive(*this, kBoard)) {
         return;
     }
     const hx::Vec2 onBoard = MinigameKit::toBoardSpace(*this, kBoard, point);
     for (int wheel = 0; wheel < kWheels; ++wheel) {
-        const hx::Node* hitArea = MinigameKit::piece(*this, digitSprite(wheel, 0));
-        if (hitArea != nullptr && hitArea->getBoundingBox().containsPoint(onBoard)) {
+        if (MinigameKit::holds(*this, digitSprite(wheel, 0), onBoard)) {
             turnWheel(wheel);
         }
     }
@@ -88,12 +78,12 @@ void HXMinigameLock::turnWheel(int wheel) {
     if (hx::Node* shown = MinigameKit::piece(*this, digitSprite(wheel, digit))) {
         shown->runAction(hx::FadeOut::create(kTurnFadeSeconds));
     }
-    setShown(*this, digitSprite(wheel, digit), false);
+    MinigameKit::setShown(*this, digitSprite(wheel, digit), false);
     digit = (digit + 1) % kDigits;
     if (hx::Node* next = MinigameKit::piece(*this, digitSprite(wheel, digit))) {
         next->runAction(hx::FadeIn::create(kTurnFadeSeconds));
     }
-    setShown(*this, digitSprite(wheel, digit), true);
+    MinigameKit::setShown(*this, digitSprite(wheel, digit), true);
     checkMinigame();
     gameManager->playEffect(kTurnSound);
 }

@@ -10,7 +10,6 @@
 #include "engine/actions/Spawn.h"
 #include "engine/nodes/Node.h"
 #include "game/minigames/MinigameKit.h"
-#include "game/widgets/HXObject.h"
 
 namespace {
 
@@ -68,9 +67,7 @@ bool HXMinigameMahjong::initMinigame() {
     // A highlight is never saved: every overlay starts dark.
     for (int pair = 1; pair <= kPairs; ++pair) {
         for (int side = 1; side <= 2; ++side) {
-            if (HXObject* overlay = MinigameKit::pieceRecord(*this, overlayName({pair, side}))) {
-                overlay->shown = false;
-            }
+            MinigameKit::setShown(*this, overlayName({pair, side}), false);
         }
     }
     selectedPair = 0;
@@ -81,8 +78,7 @@ bool HXMinigameMahjong::initMinigame() {
 void HXMinigameMahjong::startMinigame() {}
 
 bool HXMinigameMahjong::isGateClosed() const {
-    const HXObject* gate = MinigameKit::pieceRecord(*this, kGate);
-    return gate != nullptr && gate->active;
+    return MinigameKit::isActive(*this, kGate);
 }
 
 void HXMinigameMahjong::processMinigameWithTouch(const hx::Vec2& point) {
@@ -100,8 +96,7 @@ Stone HXMinigameMahjong::stoneAt(hx::Vec2 point) const {
     for (int pair = 1; pair <= kPairs; ++pair) {
         for (int side = 1; side <= 2; ++side) {
             const Stone stone{pair, side};
-            const hx::Node* overlay = MinigameKit::piece(*this, overlayName(stone));
-            if (overlay == nullptr || !overlay->getBoundingBox().containsPoint(point)) {
+            if (!MinigameKit::holds(*this, overlayName(stone), point)) {
                 continue;
             }
             if (pair > best.pair && MinigameKit::isPresent(*this, stoneName(stone)) && !isBlocked(stone)) {
@@ -162,9 +157,7 @@ void HXMinigameMahjong::removePair(int pair) {
         hx::Spawn::create(hx::FadeTo::create(kVanishSeconds, 0), hx::Repeat::create(wobble, kWobbles));
     for (int side = 1; side <= 2; ++side) {
         const Stone stone{pair, side};
-        if (HXObject* record = MinigameKit::pieceRecord(*this, stoneName(stone))) {
-            record->shown = false;
-        }
+        MinigameKit::setShown(*this, stoneName(stone), false);
         for (const std::string& name : {stoneName(stone), overlayName(stone)}) {
             if (hx::Node* node = MinigameKit::piece(*this, name)) {
                 node->runAction(vanish->clone());
@@ -177,8 +170,7 @@ int HXMinigameMahjong::stonesLeft() const {
     int left = 0;
     for (int pair = 1; pair <= kPairs; ++pair) {
         for (int side = 1; side <= 2; ++side) {
-            const HXObject* record = MinigameKit::pieceRecord(*this, stoneName({pair, side}));
-            left += record != nullptr && record->shown ? 1 : 0;
+            left += MinigameKit::isShown(*this, stoneName({pair, side})) ? 1 : 0;
         }
     }
     return left;

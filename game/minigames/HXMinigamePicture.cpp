@@ -55,8 +55,7 @@ void HXMinigamePicture::processMinigameWithTouch(const hx::Vec2& point) {
     }
     const hx::Vec2 onBoard = MinigameKit::toBoardSpace(*this, kBoard, point);
     if (selection != 0) {
-        const hx::Node* place = MinigameKit::piece(*this, placeName(selection));
-        if (place != nullptr && place->getBoundingBox().containsPoint(onBoard)) {
+        if (MinigameKit::holds(*this, placeName(selection), onBoard)) {
             placePicture(selection);
             return;
         }

@@ -8,7 +8,6 @@
 #include "engine/nodes/Node.h"
 #include "game/minigames/MinigameKit.h"
 #include "game/state/HXGameManager.h"
-#include "game/widgets/HXObject.h"
 
 namespace {
 
@@ -102,8 +101,7 @@ void HXMinigamePortrait::selectColour(int colour) {
 void HXMinigamePortrait::paintRegionsAt(hx::Vec2 onBoard) {
     for (int region = 1; region <= kRegions; ++region) {
         const std::string cover = coverName(region);
-        const HXObject* record = MinigameKit::pieceRecord(*this, cover);
-        if (record == nullptr || !record->shown || !MinigameKit::holds(*this, cover, onBoard) ||
+        if (!MinigameKit::isShown(*this, cover) || !MinigameKit::holds(*this, cover, onBoard) ||
             colourOfRegion(region) != selectedColour) {
             continue;
         }

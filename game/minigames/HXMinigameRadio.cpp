@@ -73,17 +73,6 @@ bool tapHits(const HXLayer& layer, const std::string& name, hx::Vec2 screenPoint
     return node != nullptr && HXTapResolver::boxContains(*node, screenPoint);
 }
 
-bool isShown(const HXLayer& layer, const std::string& name) {
-    const HXObject* record = MinigameKit::pieceRecord(layer, name);
-    return record != nullptr && record->shown;
-}
-
-void setShown(const HXLayer& layer, const std::string& name, bool shown) {
-    if (HXObject* record = MinigameKit::pieceRecord(layer, name)) {
-        record->shown = shown;
-    }
-}
-
 void fadeTo(const HXLayer& layer, const std::string& name, float seconds, uint8_t opacity) {
     if (hx::Node* node = MinigameKit::piece(layer, name)) {
         node->runAction(hx::FadeTo::create(seconds, opacity));
@@ -233,7 +222,7 @@ void HXMinigameRadio::tapParts(const hx::Vec2& point) {
     }
     for (int part = 1; part <= kParts; ++part) {
         const std::string loose = loosePartName(part);
-        if (isShown(*this, loose) && tapHits(*this, loose, point)) {
+        if (MinigameKit::isShown(*this, loose) && tapHits(*this, loose, point)) {
             pickPart(part);
             return;
         }
@@ -248,8 +237,7 @@ void HXMinigameRadio::fitSelectedPart() {
     }
     MinigameKit::removePiece(*this, loose, kPartSeconds);
     const std::string fitted = fittedPartName(selectedPart);
-    setShown(*this, fitted, true);
-    fadeTo(*this, fitted, kPartSeconds, kOpaque);
+    MinigameKit::showPiece(*this, fitted, kPartSeconds);
     gameManager->playEffect(kFitSound);
     selectedPart = 0;
     MinigameKit::scheduleWinTest(*this, kPartSeconds, [this] { checkMinigame(); });
@@ -279,7 +267,7 @@ bool HXMinigameRadio::allFlasksHome() const {
 
 bool HXMinigameRadio::allPartsFitted() const {
     for (int part = 1; part <= kParts; ++part) {
-        if (!isShown(*this, fittedPartName(part))) {
+        if (!MinigameKit::isShown(*this, fittedPartName(part))) {
             return false;
         }
     }

@@ -10,7 +10,6 @@
 #include "game/app/HXGlobals.h"
 #include "game/minigames/MinigameKit.h"
 #include "game/state/HXGameManager.h"
-#include "game/widgets/HXObject.h"
 
 namespace {
 
@@ -65,9 +64,7 @@ void lightArrow(const HXLayer& layer, const std::string& name, bool lit, float d
     if (arrow->getOpacity() != opacity) {
         arrow->runAction(hx::FadeTo::create(duration, opacity));
     }
-    if (HXObject* record = MinigameKit::pieceRecord(layer, name)) {
-        record->shown = lit;
-    }
+    MinigameKit::setShown(layer, name, lit);
 }
 
 }  // namespace
@@ -173,8 +170,7 @@ hx::Vec2 HXMinigameRiver::getJumpPosition(int peg, int disc) const {
 }
 
 bool HXMinigameRiver::isDragonflyBack() const {
-    const HXObject* gate = MinigameKit::pieceRecord(*this, kGateFigure);
-    return gate != nullptr && gate->shown;
+    return MinigameKit::isShown(*this, kGateFigure);
 }
 
 void HXMinigameRiver::startMinigame() {
@@ -312,10 +308,7 @@ void HXMinigameRiver::completeMinigame() {
         }
         // The figures leave the board; a selected one stops blinking first.
         for (int figure = 1; figure <= kFigures; ++figure) {
-            if (hx::Node* sprite = MinigameKit::piece(*this, figureNames.at(figure))) {
-                sprite->stopAllActions();
-                sprite->runAction(hx::FadeTo::create(kFadeSeconds, 0));
-            }
+            MinigameKit::fadePiece(*this, figureNames.at(figure), 0, kFadeSeconds);
         }
         selectedFigure = 0;
         finishBoard(foodChainSolved, kFoodChainScript);

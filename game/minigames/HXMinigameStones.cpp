@@ -11,7 +11,6 @@
 #include "game/app/HXGlobals.h"
 #include "game/minigames/MinigameKit.h"
 #include "game/state/HXGameManager.h"
-#include "game/widgets/HXObject.h"
 
 namespace {
 
@@ -178,9 +177,7 @@ void HXMinigameStones::darkenGlow(int stone, float seconds) {
             glow->runAction(hx::FadeTo::create(seconds, 0));
         }
     }
-    if (HXObject* record = MinigameKit::pieceRecord(*this, glowName(stone))) {
-        record->shown = false;
-    }
+    MinigameKit::setShown(*this, glowName(stone), false);
 }
 
 void HXMinigameStones::lightGlow(int stone, float delay, float seconds) {
@@ -192,9 +189,7 @@ void HXMinigameStones::lightGlow(int stone, float delay, float seconds) {
                 hx::Sequence::create(hx::DelayTime::create(delay), hx::FadeTo::create(seconds, kGlowOpacity)));
         }
     }
-    if (HXObject* record = MinigameKit::pieceRecord(*this, glowName(stone))) {
-        record->shown = true;
-    }
+    MinigameKit::setShown(*this, glowName(stone), true);
 }
 
 void HXMinigameStones::processMinigame(const std::string& name) {

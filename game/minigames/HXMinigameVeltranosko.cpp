@@ -8,7 +8,6 @@
 #include "engine/nodes/Node.h"
 #include "game/app/HXGlobals.h"
 #include "game/minigames/MinigameKit.h"
-#include "game/widgets/HXObject.h"
 
 namespace {
 
@@ -82,12 +81,10 @@ bool HXMinigameVeltranosko::acceptsTaps() const {
     if (busy || !MinigameKit::isShowing(*this, kBoard)) {
         return false;
     }
-    const HXObject* latch = MinigameKit::pieceRecord(*this, kLatch);
-    if (latch != nullptr && latch->active) {
+    if (MinigameKit::isActive(*this, kLatch)) {
         return false;
     }
-    const HXObject* gate = MinigameKit::pieceRecord(*this, objectNames.at(kGateLetter));
-    return gate != nullptr && gate->shown;
+    return MinigameKit::isShown(*this, objectNames.at(kGateLetter));
 }
 
 void HXMinigameVeltranosko::processMinigameWithTouch(const hx::Vec2& point) {
@@ -113,9 +110,9 @@ int HXMinigameVeltranosko::tappedObject(hx::Vec2 onBoard) const {
         return -1;
     }
     for (int index = 0; index < static_cast<int>(objectNames.size()); ++index) {
-        const hx::Node* object = MinigameKit::piece(*this, objectNames.at(index));
-        if (object != nullptr && object->getBoundingBox().containsPoint(onBoard) &&
-            sameScale(*object, arrow->getScaleX())) {
+        const std::string& name = objectNames.at(index);
+        if (MinigameKit::holds(*this, name, onBoard) &&
+            sameScale(*MinigameKit::piece(*this, name), arrow->getScaleX())) {
             return index;
         }
     }

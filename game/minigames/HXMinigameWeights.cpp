@@ -1,5 +1,7 @@
 #include "game/minigames/HXMinigameWeights.h"
 
+#include "game/minigames/MinigameKit.h"
+
 namespace {
 
 const WeightsVersion kFirstBalance = {
@@ -17,10 +19,7 @@ const WeightsVersion kFirstBalance = {
 }  // namespace
 
 HXMinigameWeights* HXMinigameWeights::createWithName(const std::string& name) {
-    auto* minigame = new HXMinigameWeights();
-    minigame->initWithName(name);
-    minigame->autorelease();
-    return minigame;
+    return MinigameKit::create<HXMinigameWeights>(name);
 }
 
 hx::Scene* HXMinigameWeights::sceneWithName(const std::string& name) {
@@ -29,6 +28,6 @@ hx::Scene* HXMinigameWeights::sceneWithName(const std::string& name) {
 
 HXMinigameWeights::HXMinigameWeights() : HXWeightsBalance(kFirstBalance) {}
 
-bool HXMinigameWeights::initWithName(const std::string& name) {
+bool HXMinigameWeights::initMinigame(const std::string& name) {
     return setUpBalance(name);
 }

@@ -17,5 +17,5 @@ public:
 
     HXMinigameWeights();
     // Builds the location and sets up the balance, activating its pieces once the tube rack is there.
-    bool initWithName(const std::string& name);
+    bool initMinigame(const std::string& name);
 };

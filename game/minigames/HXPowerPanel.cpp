@@ -6,7 +6,6 @@
 #include "engine/nodes/Node.h"
 #include "game/minigames/MinigameKit.h"
 #include "game/state/HXGameManager.h"
-#include "game/widgets/HXObject.h"
 
 namespace {
 
@@ -27,20 +26,13 @@ void switchPiece(const HXLayer& layer, const std::string& name, float seconds, u
     if (hx::Node* node = MinigameKit::piece(layer, name)) {
         node->runAction(hx::FadeTo::create(seconds, opacity));
     }
-    if (HXObject* record = MinigameKit::pieceRecord(layer, name)) {
-        record->shown = opacity != 0;
-    }
+    MinigameKit::setShown(layer, name, opacity != 0);
 }
 
 void stopActions(const HXLayer& layer, const std::string& name) {
     if (hx::Node* node = MinigameKit::piece(layer, name)) {
         node->stopAllActions();
     }
-}
-
-bool isLit(const HXLayer& layer, const std::string& name) {
-    const HXObject* record = MinigameKit::pieceRecord(layer, name);
-    return record != nullptr && record->shown;
 }
 
 bool isGone(const HXLayer& layer, const std::string& name) {
@@ -87,16 +79,13 @@ void HXPowerPanel::highlightAvaliable() {
     availableBulbs = getBulbsAvaliable();
     for (int bulb = 2; bulb <= layout_.bulbs; ++bulb) {
         const std::string& name = bulbNames.at(static_cast<std::size_t>(bulb));
-        if (!isLit(*this, name)) {
-            stopActions(*this, name);
-            if (hx::Node* node = MinigameKit::piece(*this, name)) {
-                node->runAction(hx::FadeTo::create(kDarkenSeconds, 0));
-            }
+        if (!MinigameKit::isShown(*this, name)) {
+            MinigameKit::fadePiece(*this, name, 0, kDarkenSeconds);
         }
     }
     for (const int bulb : availableBulbs) {
         const std::string& name = bulbNames.at(static_cast<std::size_t>(bulb));
-        if (!isLit(*this, name)) {
+        if (!MinigameKit::isShown(*this, name)) {
             MinigameKit::startBlink(MinigameKit::piece(*this, name), kBlinkHigh, 0, kBlinkHalfSeconds);
         }
     }
@@ -204,7 +193,7 @@ std::string HXPowerPanel::wireBetween(int first, int second) const {
 void HXPowerPanel::checkMinigame() {
     bool allLit = true;
     for (int bulb = 2; bulb <= layout_.bulbs; ++bulb) {
-        allLit = allLit && isLit(*this, bulbNames.at(static_cast<std::size_t>(bulb)));
+        allLit = allLit && MinigameKit::isShown(*this, bulbNames.at(static_cast<std::size_t>(bulb)));
     }
     const bool endsOnAWire = !layout_.endLightsWire || !wireBetween(kEndTerminalNumber, lastLitBulb).empty();
     if (allLit && endsOnAWire) {
@@ -219,10 +208,7 @@ void HXPowerPanel::completeMinigame() {
         return;
     }
     for (int bulb = 2; bulb <= layout_.bulbs; ++bulb) {
-        if (hx::Node* node = MinigameKit::piece(*this, bulbNames.at(static_cast<std::size_t>(bulb)))) {
-            node->stopAllActions();
-            node->runAction(hx::FadeTo::create(kSwitchSeconds, kOpaque));
-        }
+        MinigameKit::fadePiece(*this, bulbNames.at(static_cast<std::size_t>(bulb)), kOpaque, kSwitchSeconds);
     }
     MinigameKit::finish(*this, kWinScript, MinigameKit::Completion::Recorded);
 }

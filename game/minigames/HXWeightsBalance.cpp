@@ -86,45 +86,39 @@ bool HXWeightsBalance::setUpBalance(const std::string& name) {
 
 void HXWeightsBalance::clearPans() {
     for (int weight = 1; weight <= WeightsVersion::kWeights; ++weight) {
-        if (isShown(panWeight(weight))) {
+        if (MinigameKit::isShown(*this, panWeight(weight))) {
             place(panWeight(weight), false, 0);
             place(tableWeight(weight), true, 0);
         }
     }
-    if (!isShown(kTubeOnPanSprite) && !isActive(kTubeOnPanSprite)) {
+    if (!MinigameKit::isShown(*this, kTubeOnPanSprite) && !MinigameKit::isActive(*this, kTubeOnPanSprite)) {
         return;
     }
     place(kTubeOnPanSprite, false, 0);
     // The tube that stood there is the one missing from the table; one whose weighing had just
     // begun keeps its label and stays out of play.
     for (int number = 1; number <= version_.tubes; ++number) {
-        if (!isShown(tube(number))) {
+        if (!MinigameKit::isShown(*this, tube(number))) {
             place(tube(number), true, 0);
-            if (HXObject* record = MinigameKit::pieceRecord(*this, tube(number))) {
-                record->active = !isShown(label(number));
-            }
+            MinigameKit::setActive(*this, tube(number), !MinigameKit::isShown(*this, label(number)));
         }
     }
 }
 
 void HXWeightsBalance::setActiveElements() {
-    if (version_.activationWaitsForTubeGate && !isShown(kTubeGate)) {
+    if (version_.activationWaitsForTubeGate && !MinigameKit::isShown(*this, kTubeGate)) {
         return;
     }
     for (int weight = 1; weight <= WeightsVersion::kWeights; ++weight) {
-        if (HXObject* record = MinigameKit::pieceRecord(*this, tableWeight(weight))) {
-            record->active = true;
-        }
+        MinigameKit::setActive(*this, tableWeight(weight), true);
     }
     // A weighed tube stays out of play, and the tube standing on the pan stays there.
     for (int number = 1; number <= version_.tubes; ++number) {
-        if (isShown(label(number)) || number == tubeOnPan) {
+        if (MinigameKit::isShown(*this, label(number)) || number == tubeOnPan) {
             continue;
         }
-        if (HXObject* record = MinigameKit::pieceRecord(*this, tube(number))) {
-            record->active = true;
-            record->shown = true;
-        }
+        MinigameKit::setActive(*this, tube(number), true);
+        MinigameKit::setShown(*this, tube(number), true);
     }
 }
 
@@ -136,7 +130,7 @@ void HXWeightsBalance::startMinigame() {
 bool HXWeightsBalance::takesTaps() const {
     // The pieces of a closed close-up still lie under taps on the location: the balance plays only
     // while it is on screen.
-    if (busy || !isShown(kTubeGate) || !MinigameKit::isShowing(*this, kBeam)) {
+    if (busy || !MinigameKit::isShown(*this, kTubeGate) || !MinigameKit::isShowing(*this, kBeam)) {
         return false;
     }
     switch (version_.tapGate) {
@@ -152,22 +146,23 @@ void HXWeightsBalance::processMinigame(const std::string& name) {
     if (!takesTaps()) {
         return;
     }
-    if (name == kTubeOnPanSprite && isActive(kTubeOnPanSprite)) {
+    if (name == kTubeOnPanSprite && MinigameKit::isActive(*this, kTubeOnPanSprite)) {
         removeProb();
         return;
     }
     for (int number = 1; number <= version_.tubes; ++number) {
-        if (name == tube(number) && isActive(name) && isShown(name) && !isActive(kTubeOnPanSprite)) {
+        if (name == tube(number) && MinigameKit::isActive(*this, name) && MinigameKit::isShown(*this, name) &&
+            !MinigameKit::isActive(*this, kTubeOnPanSprite)) {
             putTubeOnPan(number);
             return;
         }
     }
     for (int weight = 1; weight <= WeightsVersion::kWeights; ++weight) {
-        if (name == panWeight(weight) && isActive(name)) {
+        if (name == panWeight(weight) && MinigameKit::isActive(*this, name)) {
             moveWeight(weight, true);
             return;
         }
-        if (name == tableWeight(weight) && isActive(name)) {
+        if (name == tableWeight(weight) && MinigameKit::isActive(*this, name)) {
             moveWeight(weight, false);
             return;
         }
@@ -209,7 +204,7 @@ void HXWeightsBalance::removeProb() {
 
 void HXWeightsBalance::checkMinigame() {
     if (version_.brokenPanStopsTest) {
-        if (isShown(kBrokenPan)) {
+        if (MinigameKit::isShown(*this, kBrokenPan)) {
             return;
         }
         setBusy(kTestSeconds);
@@ -233,9 +228,7 @@ void HXWeightsBalance::checkMinigame() {
 
 void HXWeightsBalance::weigh() {
     runScript(kWeighingScript);
-    if (HXObject* record = MinigameKit::pieceRecord(*this, label(tubeOnPan))) {
-        record->shown = true;
-    }
+    MinigameKit::setShown(*this, label(tubeOnPan), true);
     runAction(hx::Sequence::create(hx::DelayTime::create(kFollowUpDelay), hx::CallFunc::create([this] { showTag(); }),
                                    hx::CallFunc::create([this] { removeProbFinal(); })));
     // No tap between the balancing move and its follow-up, which reads the tube on the pan.
@@ -262,10 +255,7 @@ void HXWeightsBalance::removeProbFinal() {
         return;
     }
     setBusy(kMoveSeconds);
-    if (HXObject* record = MinigameKit::pieceRecord(*this, tube(tubeOnPan))) {
-        record->shown = true;
-    }
-    fadeTo(MinigameKit::piece(*this, tube(tubeOnPan)), kMoveSeconds, kOpaque);
+    MinigameKit::showPiece(*this, tube(tubeOnPan), kMoveSeconds);
     place(kTubeOnPanSprite, false);
     tubeLoad -= weightOf(tube(tubeOnPan));
     tubeOnPan = 0;
@@ -281,16 +271,6 @@ void HXWeightsBalance::completeMinigame() {
 int32_t HXWeightsBalance::weightOf(const std::string& name) const {
     const auto found = pieceWeights.find(name);
     return found == pieceWeights.end() ? 0 : found->second;
-}
-
-bool HXWeightsBalance::isShown(const std::string& name) const {
-    const HXObject* record = MinigameKit::pieceRecord(*this, name);
-    return record != nullptr && record->shown;
-}
-
-bool HXWeightsBalance::isActive(const std::string& name) const {
-    const HXObject* record = MinigameKit::pieceRecord(*this, name);
-    return record != nullptr && record->active;
 }
 
 void HXWeightsBalance::place(const std::string& name, bool present, float seconds) {

@@ -80,8 +80,6 @@ private:
     void clearPans();
     void weigh();
     [[nodiscard]] int32_t weightOf(const std::string& name) const;
-    [[nodiscard]] bool isShown(const std::string& name) const;
-    [[nodiscard]] bool isActive(const std::string& name) const;
     // A piece's sprite takes part (active and shown, fading in) or not (fading out); at once when
     // `seconds` is 0.
     void place(const std::string& name, bool present, float seconds = kMoveSeconds);

@@ -142,9 +142,7 @@ void removePiece(const HXLayer& layer, const std::string& name, float seconds) {
     if (hx::Node* node = piece(layer, name)) {
         node->runAction(hx::FadeTo::create(seconds, 0));
     }
-    if (HXObject* record = pieceRecord(layer, name)) {
-        record->shown = false;
-    }
+    setShown(layer, name, false);
 }
 
 void scheduleWinTest(HXLayer& layer, float seconds, std::function<void()> winTest) {
@@ -192,13 +190,28 @@ bool isShown(const HXLayer& layer, const std::string& name) {
     return record != nullptr && record->shown;
 }
 
+void setShown(const HXLayer& layer, const std::string& name, bool shown) {
+    if (HXObject* record = pieceRecord(layer, name)) {
+        record->shown = shown;
+    }
+}
+
+bool isActive(const HXLayer& layer, const std::string& name) {
+    const HXObject* record = pieceRecord(layer, name);
+    return record != nullptr && record->active;
+}
+
+void setActive(const HXLayer& layer, const std::string& name, bool active) {
+    if (HXObject* record = pieceRecord(layer, name)) {
+        record->active = active;
+    }
+}
+
 void showPiece(const HXLayer& layer, const std::string& name, float seconds) {
     if (hx::Node* node = piece(layer, name)) {
         node->runAction(hx::FadeTo::create(seconds, kOpaque));
     }
-    if (HXObject* record = pieceRecord(layer, name)) {
-        record->shown = true;
-    }
+    setShown(layer, name, true);
 }
 
 void fadePiece(const HXLayer& layer, const std::string& name, uint8_t opacity, float seconds) {
@@ -212,9 +225,7 @@ void hidePiece(const HXLayer& layer, const std::string& name) {
     if (hx::Node* node = piece(layer, name)) {
         node->setOpacity(0);
     }
-    if (HXObject* record = pieceRecord(layer, name)) {
-        record->shown = false;
-    }
+    setShown(layer, name, false);
 }
 
 void reappearAt(hx::Node* piece, float halfSeconds, hx::Vec2 target, uint8_t opacity) {

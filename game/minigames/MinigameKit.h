@@ -80,6 +80,12 @@ void startPulse(hx::Node* piece, float low, float high, float halfSeconds);
 
 // The piece's shown flag; false for a name the location lacks.
 [[nodiscard]] bool isShown(const HXLayer& layer, const std::string& name);
+// Sets the flag alone (the sprite is left as it is); nothing happens for a name the location lacks.
+void setShown(const HXLayer& layer, const std::string& name, bool shown);
+// The piece's active flag, which scripts set to take it out of play; false for a name the location lacks.
+[[nodiscard]] bool isActive(const HXLayer& layer, const std::string& name);
+// Sets the flag alone; nothing happens for a name the location lacks.
+void setActive(const HXLayer& layer, const std::string& name, bool active);
 // Fades a piece in and sets its shown flag: the counterpart of `removePiece`.
 void showPiece(const HXLayer& layer, const std::string& name, float seconds = 0.3f);
 // Stops whatever the piece is doing (a blink, a pending fade) and fades it to `opacity`; the flags
